@@ -1,0 +1,70 @@
+// Audio sources on the platform's audio device: music and one-shots on a source, a loop
+// channel, a shine channel, mute. Every event is recorded for the automation driver.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Component.h"
+#include "platform/AudioDevice.h"
+
+namespace eng {
+
+class Log;
+
+struct SoundEvent {
+    std::string source;  // "main", "loop", "shine" or the object name of another source
+    std::string event;   // "once", "play", "stop", "clip", "mute", "unmute"
+    std::string clip;
+};
+
+// Owns the device and the clip library (OGG files in assets/sounds named after their clip).
+class Audio {
+public:
+    explicit Audio(Log& log);
+    ~Audio();
+    // Opens the device (null: the silent device). No device is a log line; the game goes on.
+    void open(std::unique_ptr<plat::AudioDevice> device);
+    void setClipFolder(std::string folder);
+    bool hasClip(const std::string& name) const;  // a file for it exists
+    plat::AudioDevice& device();
+    void record(SoundEvent e) { events_.push_back(std::move(e)); }
+    const std::vector<SoundEvent>& events() const { return events_; }
+
+private:
+    Log& log_;
+    std::unique_ptr<plat::AudioDevice> device_;
+    std::string folder_;
+    std::vector<SoundEvent> events_;
+};
+
+class AudioSource : public Component {
+    ENG_COMPONENT(AudioSource)
+public:
+    ClipName clip;
+    bool loop = false;
+    bool playOnAwake = false;
+    bool mute = false;
+    float volume = 1.f;
+    // Which device voice this source drives: "main" (music + one-shots), "loop", "shine";
+    // empty: an ordinary source, named after its object in the journal.
+    std::string channel;
+
+    void play();                      // from the start of `clip` (restarts if playing)
+    void stop();
+    void playOneShot(const ClipName& c);  // overlaps, never cuts a running sound
+    void setClip(const ClipName& c);  // records "clip"; does not start playback
+    void setMute(bool m);             // records "mute"/"unmute"
+    bool isPlaying() const;
+    std::string sourceName() const;
+
+    void awake() override;
+    void onDestroy() override;
+
+private:
+    bool playing_ = false;
+    int voice_ = -1;
+};
+
+}  // namespace eng

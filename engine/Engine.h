@@ -1,0 +1,82 @@
+// The engine: one scene, its services and the frame loop. One engine is current per process
+// (tests make their own); components reach it through Component::engine() or eng::current().
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Audio.h"
+#include "engine/Clock.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/Settings.h"
+#include "engine/Time.h"
+
+namespace eng {
+
+class Services;  // game-level services (ads, gallery, share, web links), owned by the app
+
+struct EngineConfig {
+    std::string dataDir;         // settings store lives here ("settings.db")
+    std::string startTime;       // "YYYY-MM-DDTHH:MM:SS" local, or empty for the real clock
+    unsigned seed = 0;           // seed of the game's random draws; 0: from the clock
+    int screenWidth = 1280;
+    int screenHeight = 720;
+};
+
+class Engine {
+public:
+    explicit Engine(EngineConfig cfg, std::unique_ptr<AudioDevice> audioDevice = nullptr);
+    ~Engine();
+
+    Scene& scene() { return scene_; }
+    Log& log() { return log_; }
+    Settings& settings() { return settings_; }
+    Time& time() { return time_; }
+    Input& input() { return input_; }
+    Audio& audio() { return audio_; }
+    LocalClock& clock() { return clock_; }
+    std::mt19937& random() { return random_; }
+    const EngineConfig& config() const { return config_; }
+
+    // Runs one frame of `dt` real seconds (game time advances by dt * timeScale):
+    // input and touches, physics steps (0.02 s of game time each: contacts), first runs,
+    // updates, timed calls, routine steps, late updates (tweens), `draw` (may be empty),
+    // end-of-frame routine steps, then deferred destroys.
+    void runFrame(float dt, const std::function<void()>& draw = {});
+
+    // Late-update hooks (the UI layer's tweens and animations), run after routines each frame.
+    void addLateUpdate(Component* c);
+    void removeLateUpdate(Component* c);
+
+    // The application asked to quit (back key on the last screen, or quit()).
+    void quit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+    // Shutdown as the platform does when the application ends: destroy notices for every
+    // object (tag counts fall as objects go), then the stored settings are written.
+    void shutdown();
+
+    Services* services = nullptr;
+
+private:
+    EngineConfig config_;
+    Log log_;
+    Settings settings_;
+    Time time_;
+    Input input_;
+    Audio audio_;
+    LocalClock clock_;
+    std::mt19937 random_;
+    Scene scene_;
+    bool quitRequested_ = false;
+    bool shutDown_ = false;
+};
+
+// The current engine (the last one constructed and not yet destroyed).
+Engine& current();
+bool hasCurrent();
+
+}  // namespace eng

@@ -1,0 +1,104 @@
+// A scene object: name, tag, active flag, parent and children, transform and components.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/Ref.h"
+
+namespace eng {
+
+class Scene;
+
+class Object {
+public:
+    explicit Object(std::string name = "Object");
+    ~Object();
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    std::string name;
+    std::string tag = "Untagged";
+
+    // Active flag (rule 1 lifecycle runs on changes of activeInHierarchy).
+    bool activeSelf() const { return active_; }
+    void setActive(bool on);
+    bool activeInHierarchy() const;
+
+    // Hierarchy. Children are owned by their parent; roots by the scene.
+    Object* parent() const { return parent_; }
+    const std::vector<std::unique_ptr<Object>>& children() const { return children_; }
+    Object* child(size_t i) const { return i < children_.size() ? children_[i].get() : nullptr; }
+    size_t childCount() const { return children_.size(); }
+    // Moves this object under `newParent` (null: a root of its scene). With worldStays the
+    // world position, rotation and scale are kept, otherwise the local ones.
+    void setParent(Object* newParent, bool worldStays = true);
+    Object* findChild(std::string_view childName) const;  // direct children only
+
+    // Transform. Local values are in the parent's space.
+    Vec3 localPosition;
+    Quat localRotation;
+    Vec3 localScale{1.f, 1.f, 1.f};
+    Vec3 position() const;  // world
+    void setPosition(Vec3 world);
+    Quat rotation() const;  // world
+    void setRotation(Quat world);
+    Vec3 lossyScale() const;
+    // World point of a local point of this object, and back.
+    Vec3 toWorld(Vec3 local) const;
+    Vec3 toLocal(Vec3 world) const;
+
+    // Components.
+    template <class T>
+    T* addComponent() { return static_cast<T*>(addComponent(T::staticClass())); }
+    Component* addComponent(const ClassInfo& cls);
+    template <class T>
+    T* getComponent() const;  // first component of class T or derived, enabled or not
+    template <class T>
+    std::vector<T*> getComponents() const;
+    Component* getComponent(const ClassInfo& cls) const;
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    // Scene membership.
+    Scene* scene() const { return scene_; }
+    bool isTemplate() const;  // belongs to the template set, not the live scene
+    bool dontDestroyOnLoad = false;
+    bool destroyPending() const { return destroyPending_; }
+
+    // Scene-file identity (unique within the loaded files), used by references.
+    std::string id;
+
+    const std::shared_ptr<void>& lifeToken() const { return life_; }
+
+private:
+    friend class Scene;
+    friend class Component;
+    Object* parent_ = nullptr;
+    Scene* scene_ = nullptr;
+    bool active_ = true;
+    bool destroyPending_ = false;
+    bool template_ = false;
+    std::vector<std::unique_ptr<Object>> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+    std::shared_ptr<void> life_;
+};
+
+template <class T>
+T* Object::getComponent() const {
+    for (auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> Object::getComponents() const {
+    std::vector<T*> out;
+    for (auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    return out;
+}
+
+}  // namespace eng

@@ -1,0 +1,86 @@
+// The scene: root objects of the live scene, the template set, look-ups, template copies,
+// deferred destroys and scene loads.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Object.h"
+
+namespace eng {
+
+class Engine;
+
+class Scene {
+public:
+    explicit Scene(Engine& engine);
+    ~Scene();
+
+    Engine& engine() const { return engine_; }
+
+    // Creates a root object of the live scene (active; lifecycle runs as components are added).
+    Object* createObject(std::string name);
+    // Creates a root object of the template set: never active in the hierarchy, never matched
+    // by look-ups, never updated. Templates are the source of copies.
+    Object* createTemplate(std::string name);
+
+    // Copies `source` (live or template) with its whole hierarchy, every component and every
+    // registered field; references inside the copied hierarchy are remapped to the copy,
+    // references outside stay. The copy keeps the source's local transform and active flag and
+    // is placed under `parent` (null: a root) keeping its world placement when worldStays.
+    Object* instantiate(const Object& source, Object* parent = nullptr, bool worldStays = true);
+
+    // Marks `obj` for destruction at the end of the frame (rule 2): it stays a child of its
+    // parent until then. Destroy notices run at that time, deepest first.
+    void destroy(Object* obj);
+    // Runs the pending destroys now (the frame loop calls this at the end of every frame).
+    void flushDestroys();
+
+    // Look-ups over the live scene, in hierarchy order (depth first, children in order).
+    template <class T>
+    T* findObjectOfType(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> findObjectsOfType(bool includeInactive = false) const;
+    Component* findObjectOfType(const ClassInfo& cls, bool includeInactive = false) const;
+    std::vector<Component*> findObjectsOfType(const ClassInfo& cls, bool includeInactive = false) const;
+    // Objects carrying `tag`, active or not, pending destroys included (live scene only).
+    int countWithTag(const std::string& tag) const;
+    Object* findWithTag(const std::string& tag) const;     // first active in hierarchy
+    Object* findByName(const std::string& name) const;     // first active in hierarchy
+    // Visits every live object depth first (inactive ones too).
+    void forEach(const std::function<void(Object&)>& fn) const;
+
+    const std::vector<std::unique_ptr<Object>>& roots() const { return roots_; }
+    const std::vector<std::unique_ptr<Object>>& templates() const { return templates_; }
+
+    // A scene load: destroys every live root not marked dontDestroyOnLoad (at once, with
+    // destroy notices), then `build` creates the new scene's objects.
+    void load(const std::function<void(Scene&)>& build);
+
+private:
+    friend class Object;
+    friend class Engine;
+    Engine& engine_;
+    std::vector<std::unique_ptr<Object>> roots_;
+    std::vector<std::unique_ptr<Object>> templates_;
+    std::vector<Object*> pendingDestroy_;
+};
+
+template <class T>
+T* Scene::findObjectOfType(bool includeInactive) const {
+    return static_cast<T*>(findObjectOfType(T::staticClass(), includeInactive));
+}
+
+template <class T>
+std::vector<T*> Scene::findObjectsOfType(bool includeInactive) const {
+    std::vector<T*> out;
+    for (Component* c : findObjectsOfType(T::staticClass(), includeInactive)) out.push_back(static_cast<T*>(c));
+    return out;
+}
+
+// Destroy shorthand used by game code.
+void destroy(Object* obj);
+
+}  // namespace eng

@@ -1,0 +1,35 @@
+// The audio device interface: the SDL2_mixer device and the silent one implement it.
+#pragma once
+
+#include <string>
+
+namespace plat {
+
+class AudioDevice {
+public:
+    virtual ~AudioDevice() = default;
+    virtual bool ok() const = 0;  // false: silent (no device); calls still succeed
+    // Loads an OGG/WAV file; returns a clip id (>= 0) or -1.
+    virtual int loadClip(const std::string& path) = 0;
+    // Voices: a voice plays one clip; reserved voices are addressed by id from reserve().
+    virtual int reserveVoice() = 0;
+    virtual void playOn(int voice, int clip, bool loop) = 0;
+    virtual void stopVoice(int voice) = 0;
+    virtual bool voicePlaying(int voice) const = 0;
+    virtual void setVoiceVolume(int voice, float volume) = 0;
+    // One-shots on free voices of a group (the group shares mute and volume).
+    virtual void playOnce(int group, int clip, float volume) = 0;
+    virtual void setGroupVolume(int group, float volume) = 0;
+    // Music (the main source's clip).
+    virtual void playMusic(int clip, bool loop) = 0;
+    virtual void stopMusic() = 0;
+    virtual bool musicPlaying() const = 0;
+    virtual void setMusicVolume(float volume) = 0;
+};
+
+// SDL2_mixer device (headless runs use SDL's dummy driver, which mixes in silence).
+// Falls back to a silent device, with `why` filled, when no device can be opened.
+AudioDevice* makeMixerDevice(bool headless, std::string& why);
+AudioDevice* makeSilentDevice();
+
+}  // namespace plat
