@@ -2,6 +2,7 @@
 // by the platform or the automation driver and take effect in the next frame.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "engine/Math.h"
@@ -9,6 +10,7 @@
 namespace eng {
 
 class Object;
+class Scene;
 
 struct PointerEvent {
     enum class Kind { Down, Move, Up } kind;
@@ -25,31 +27,45 @@ public:
     bool pointerHeld() const { return held_; }
     Vec3 pointerWorld() const { return pointerWorld_; }
     Object* pressedObject() const;  // the object that took the current press, or null
-    // The object that took the last press of the previous or current frame (driver "hit").
+    // The object that took the last press (kept until the next press goes down), or null.
     Object* lastHit() const;
 
     // Screen mapping of the 1280x720 layout into the screen (letterboxed, centred).
+    // Sizes below one pixel are ignored.
     void setScreen(int width, int height);
     Vec3 screenToWorld(float sx, float sy) const;
     void worldToScreen(Vec3 world, float& sx, float& sy) const;
     int screenWidth() const { return width_; }
     int screenHeight() const { return height_; }
 
-    // The frame loop: applies the queued events (hit tests, press, drag, click).
-    void beginFrame(class Scene& scene);
+    // The frame loop: applies the queued events in order (hit tests, press, drag, click).
+    void beginFrame(Scene& scene);
 
 private:
+    // An object held through its life token, so a destroyed one reads as null.
+    struct Held {
+        Object* obj = nullptr;
+        std::weak_ptr<void> life;
+        Object* get() const { return life.expired() ? nullptr : obj; }
+        void set(Object* o);
+    };
+    void down(const Scene& scene, Vec3 world);
+    void move(Vec3 world);
+    void up(const Scene& scene, Vec3 world);
+    void dropStalePress();
+    float scale() const;
+
     std::vector<PointerEvent> queued_;
     bool backQueued_ = false, backDown_ = false, held_ = false;
     Vec3 pointerWorld_;
-    struct Hold;  // implementation detail
-    void* pressed_ = nullptr;
-    void* lastHit_ = nullptr;
+    Held pressed_, lastHit_;
     int width_ = 1280, height_ = 720;
 };
 
 // Hit test: the topmost enabled collider that takes touches under a world point (rule 8):
 // highest drawing depth first, later in hierarchy order on ties.
-Object* hitTest(const class Scene& scene, Vec3 world);
+Object* hitTest(const Scene& scene, Vec3 world);
+// An object's drawing depth: the largest any of its components reports, else 0.
+int drawDepthOf(const Object& obj);
 
 }  // namespace eng
