@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Makes a fresh Debian 12 machine ready: installs the missing packages, makes the sounds and
+# builds the game in build/. Usage: scripts/setup.sh [--no-build]
+set -euo pipefail
+
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+BUILD_DIR="${MUFFORA_BUILD_DIR:-$ROOT/build}"
+DO_BUILD=1
+[[ "${1:-}" == "--no-build" ]] && DO_BUILD=0
+
+PACKAGES=(build-essential cmake ninja-build pkg-config libsdl2-dev libsdl2-mixer-dev
+  libsdl2-ttf-dev librsvg2-dev libcairo2-dev libsqlite3-dev nlohmann-json3-dev libgtest-dev
+  libgmock-dev libbenchmark-dev fonts-dejavu-core sox libsox-fmt-all espeak-ng vorbis-tools
+  xvfb xauth)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if ((${#missing[@]})); then
+  echo "setup: installing ${missing[*]}"
+  if [[ "$(id -u)" == 0 ]]; then
+    SUDO=()
+  elif command -v sudo >/dev/null 2>&1; then
+    SUDO=(sudo)
+  else
+    echo "setup: missing packages (${missing[*]}) and neither root nor sudo to install them" >&2
+    exit 1
+  fi
+  export DEBIAN_FRONTEND=noninteractive
+  "${SUDO[@]}" apt-get update </dev/null
+  "${SUDO[@]}" apt-get install -y --no-install-recommends "${missing[@]}" </dev/null
+fi
+
+if [[ -f "$ROOT/tools/make_sounds.sh" ]]; then
+  echo "setup: making the sounds"
+  bash "$ROOT/tools/make_sounds.sh" </dev/null
+fi
+
+if ((DO_BUILD)); then
+  cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE="${MUFFORA_BUILD_TYPE:-RelWithDebInfo}" >/dev/null
+  ninja -C "$BUILD_DIR" muffora
+fi
