@@ -1,7 +1,8 @@
 // The scene as data: JSON files under assets/scene, loaded and checked before the first frame.
 //
 // File format (one root file, which may include others):
-//   { "include": ["panels/main_menu.json", ...],
+//   { "include": ["panels/main_menu.json", ...],   // paths relative to the including file
+//     "defs":      { "NAME": OBJECT, ... },   // reusable objects, built only where used
 //     "objects":   [ OBJECT, ... ],     // live scene roots
 //     "templates": [ OBJECT, ... ] }    // template roots (copied at run time, never live)
 //   OBJECT = { "id": "unique.id", "name": "Bowl", "tag": "bowl", "active": true,
@@ -13,8 +14,26 @@
 //   arrays. Enums take their value name or number. Bindings:
 //   { "event": "click", "target": "id", "component": "Class", "op": "Name", "arg": "id", "number": 0 }
 // Ids are unique across all files; an object without an id cannot be referenced.
+//
+// Using a def: OBJECT = { "use": "NAME", "id": ..., "name": ..., "tag": ..., "active": ...,
+//   "position": ..., "rotation": ..., "scale": ... } builds the def's object (with its whole
+//   hierarchy), the keys given here replacing the def's own; no other keys go with "use".
+//   Defs are visible from every loaded file, and their names are unique. Inside a def, ids and
+//   references that start with "~" are relative to the object that uses it: "~x" becomes
+//   USINGID + "~x" (so one button bar can sit on several panels), and such a def needs an
+//   "id" on the using object. Defs may use other defs (not themselves).
+//
+// Loading order: a file's includes come first (depth first, each file once), then its own
+// objects and templates. An include cycle or a missing file is an error. Position and scale
+// arrays may leave out z ([x, y]). A "comment" key is allowed anywhere and ignored; any other
+// unknown key is an error.
+//
+// Errors name the file, the object (its id, else its path of names) and the field:
+//   "panels/menu.json: object 'menu.play', field 'Bindings.bindings': unknown id 'menu.pley'"
+// Syntax errors give the line and column: "panels/menu.json:12:5: JSON syntax error: ...".
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,6 +48,7 @@ class Component;
 // Collects load-time errors; each names the file, the object and the field.
 class SceneCheck {
 public:
+    // `field` is the component's field name; the message names the class with it.
     void error(const Component& c, const std::string& field, const std::string& message);
     void error(const std::string& file, const std::string& object, const std::string& field,
                const std::string& message);
@@ -46,10 +66,14 @@ private:
     std::vector<std::pair<const Object*, std::string>> files_;
 };
 
-// Loads `rootFile` into `scene` (live objects are created inactive-first and activated after
-// every field is set, so awake notices see a complete scene; templates stay dormant).
+// How errors name an object: its id, else its path of names from the root ("Panel/Play").
+std::string objectLabel(const Object& o);
+
+// Loads `rootFile` into `scene` as a scene load (live roots that do not survive loads go
+// first). Live objects are built inactive and activated with their file flags once every
+// field is set, roots last, so awake notices see a complete scene; templates stay dormant.
 // Every component's validate() runs before the first frame. Returns false with errors in
-// `check` (nothing is left half-built: the scene is cleared on failure).
+// `check` (nothing is left half-built: what was built is cleared on failure).
 bool loadScene(Scene& scene, const std::string& rootFile, SceneCheck& check);
 
 }  // namespace eng
