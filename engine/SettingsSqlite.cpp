@@ -209,12 +209,14 @@ private:
         while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
             const unsigned char* key = sqlite3_column_text(st.get(), 0);
             if (!key) continue;
+            const std::string k(reinterpret_cast<const char*>(key), sqlite3_column_bytes(st.get(), 0));
             const int kind = sqlite3_column_int(st.get(), 1);
             if (kind == kInt) {
-                out[reinterpret_cast<const char*>(key)] = sqlite3_column_int(st.get(), 2);
+                out[k] = sqlite3_column_int(st.get(), 2);
             } else if (kind == kString) {
                 const unsigned char* s = sqlite3_column_text(st.get(), 3);
-                out[reinterpret_cast<const char*>(key)] = std::string(s ? reinterpret_cast<const char*>(s) : "");
+                out[k] = s ? std::string(reinterpret_cast<const char*>(s), sqlite3_column_bytes(st.get(), 3))
+                           : std::string();
             }
             // Rows of an unknown kind are left alone: a later version of the game may own them.
         }

@@ -1,0 +1,208 @@
+// Stored settings: memory values, flushes of changes only, the SQLite file across relaunches,
+// damaged files, two copies of the game on one folder, and a folder that cannot be used.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/Log.h"
+#include "engine/Settings.h"
+
+namespace fs = std::filesystem;
+using eng::Log;
+using eng::Settings;
+using eng::SettingsStore;
+
+namespace {
+
+// Remembers what each save was given.
+class RecordingStore : public SettingsStore {
+public:
+    struct Save {
+        std::map<std::string, Value> changed;
+        std::vector<std::string> deleted;
+    };
+    std::map<std::string, Value> initial;
+    std::vector<Save>* saves;
+    explicit RecordingStore(std::vector<Save>* s) : saves(s) {}
+    bool load(std::map<std::string, Value>& out, Log&) override {
+        out = initial;
+        return true;
+    }
+    bool save(const std::map<std::string, Value>& changed, const std::vector<std::string>& deleted,
+              Log&) override {
+        saves->push_back({changed, deleted});
+        return true;
+    }
+};
+
+class IoSettingsDisk : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("io_settings_" + std::to_string(::getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        log.echo = false;
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    std::unique_ptr<Settings> launch() {
+        auto s = std::make_unique<Settings>(log);
+        s->open(eng::makeSqliteStore(dir.string()));
+        return s;
+    }
+    int errorsContaining(const std::string& a, const std::string& b = "") const {
+        int n = 0;
+        for (auto& l : log.lines())
+            if (l.level == eng::LogLevel::Error && l.text.find(a) != std::string::npos &&
+                l.text.find(b) != std::string::npos)
+                ++n;
+        return n;
+    }
+    fs::path dir;
+    Log log;
+};
+
+}  // namespace
+
+TEST(IoSettings, TypedReadsAndDefaults) {
+    Log log;
+    Settings s(log);
+    s.open(eng::makeMemoryStore());
+    s.setInt("agreedprivacy", 1);
+    s.setString("IsPlayerScoreSet", "True");
+    EXPECT_EQ(s.getInt("agreedprivacy"), 1);
+    EXPECT_EQ(s.getString("IsPlayerScoreSet"), "True");
+    EXPECT_EQ(s.getInt("missing", 7), 7);
+    EXPECT_EQ(s.getString("missing", "x"), "x");
+    // The other kind reads as the default.
+    EXPECT_EQ(s.getInt("IsPlayerScoreSet", -3), -3);
+    EXPECT_EQ(s.getString("agreedprivacy", "none"), "none");
+    // A key changes kind when set with the other kind.
+    s.setString("agreedprivacy", "yes");
+    EXPECT_EQ(s.getInt("agreedprivacy", 5), 5);
+    s.deleteKey("agreedprivacy");
+    EXPECT_FALSE(s.hasKey("agreedprivacy"));
+}
+
+TEST(IoSettings, FlushWritesOnlyTheChanges) {
+    Log log;
+    std::vector<RecordingStore::Save> saves;
+    auto store = std::make_unique<RecordingStore>(&saves);
+    store->initial = {{"PlayerScore", 40}, {"VAIndex", 2}};
+    Settings s(log);
+    s.open(std::move(store));
+    EXPECT_EQ(s.getInt("PlayerScore"), 40);
+
+    s.flush();
+    EXPECT_TRUE(saves.empty()) << "nothing changed, nothing to write";
+
+    s.setInt("PlayerScore", 50);
+    s.setInt("PlayerScore", 60);
+    s.setString("VAOpened", "2026-12-23T10:00:00");
+    s.flush();
+    ASSERT_EQ(saves.size(), 1u);
+    EXPECT_EQ(saves[0].changed.size(), 2u);
+    EXPECT_EQ(std::get<int>(saves[0].changed.at("PlayerScore")), 60);
+    EXPECT_TRUE(saves[0].deleted.empty());
+
+    s.deleteKey("VAIndex");
+    s.setInt("screenShotNumber", 1);
+    s.flush();
+    ASSERT_EQ(saves.size(), 2u);
+    EXPECT_EQ(saves[1].changed.size(), 1u);
+    EXPECT_TRUE(saves[1].changed.count("screenShotNumber"));
+    EXPECT_EQ(saves[1].deleted, std::vector<std::string>{"VAIndex"});
+
+    s.flush();
+    EXPECT_EQ(saves.size(), 2u);
+}
+
+TEST_F(IoSettingsDisk, ValuesSurviveARelaunch) {
+    {
+        auto s = launch();
+        s->setInt("agreedprivacy", 1);
+        s->setString("VAOpened", "2026-12-23T10:00:00");
+        s->setInt("PlayerScore", -12);
+        s->setInt("gone", 3);
+        s->flush();
+        s->deleteKey("gone");
+        s->setInt("screenShotNumber", 4);
+        // Not flushed by hand: the end of the application writes too.
+    }
+    auto s = launch();
+    EXPECT_EQ(s->getInt("agreedprivacy"), 1);
+    EXPECT_EQ(s->getString("VAOpened"), "2026-12-23T10:00:00");
+    EXPECT_EQ(s->getInt("PlayerScore"), -12);
+    EXPECT_EQ(s->getInt("screenShotNumber"), 4);
+    EXPECT_FALSE(s->hasKey("gone"));
+    EXPECT_EQ(s->getString("PlayerScore", "d"), "d");
+    EXPECT_EQ(errorsContaining(""), 0);
+}
+
+TEST_F(IoSettingsDisk, KeysWithQuotesAndOddTextAreStoredAsTheyAre) {
+    const std::string key = "Sprinkle'3\"; DROP TABLE settings; --Panel";
+    {
+        auto s = launch();
+        s->setInt(key, 1);
+        s->setString("text", std::string("a\0b", 3));
+        s->flush();
+    }
+    auto s = launch();
+    EXPECT_EQ(s->getInt(key), 1);
+    EXPECT_EQ(s->getString("text"), std::string("a\0b", 3));
+}
+
+TEST_F(IoSettingsDisk, DamagedFileIsMovedAsideAndDefaultsUsed) {
+    fs::create_directories(dir);
+    const std::string garbage(4096, '\x5a');
+    { std::ofstream(dir / "settings.db", std::ios::binary) << garbage; }
+
+    auto s = launch();
+    EXPECT_EQ(s->getInt("agreedprivacy", 0), 0);
+    // One error line naming the old and the new path.
+    std::string moved;
+    for (auto& e : fs::directory_iterator(dir))
+        if (e.path().filename().string().rfind("settings.db.damaged-", 0) == 0) moved = e.path().string();
+    ASSERT_FALSE(moved.empty());
+    EXPECT_EQ(fs::path(moved).filename().string().size(), std::string("settings.db.damaged-20261223-154000").size());
+    EXPECT_EQ(errorsContaining((dir / "settings.db").string(), moved), 1);
+    std::ifstream in(moved, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), garbage) << "the old file is kept as it was";
+
+    // The new file works.
+    s->setInt("agreedprivacy", 1);
+    s->flush();
+    s.reset();
+    EXPECT_EQ(launch()->getInt("agreedprivacy"), 1);
+}
+
+TEST_F(IoSettingsDisk, TwoCopiesOnOneFolderKeepEachOthersKeys) {
+    auto first = launch();
+    auto second = launch();
+    first->setInt("agreedprivacy", 1);
+    second->setInt("PlayerScore", 90);
+    first->flush();
+    second->flush();
+    first->setInt("VAIndex", 3);
+    first->flush();
+
+    auto third = launch();
+    EXPECT_EQ(third->getInt("agreedprivacy"), 1);
+    EXPECT_EQ(third->getInt("PlayerScore"), 90);
+    EXPECT_EQ(third->getInt("VAIndex"), 3);
+    EXPECT_EQ(errorsContaining(""), 0);
+}
+
+TEST_F(IoSettingsDisk, UnusableFolderKeepsSettingsInMemory) {
+    fs::create_directories(dir);
+    { std::ofstream(dir / "file") << "x"; }
+    const fs::path bad = dir / "file" / "data";  // a folder under a plain file cannot exist
+    Settings s(log);
+    s.open(eng::makeSqliteStore(bad.string()));
+    EXPECT_EQ(errorsContaining(bad.string()), 1);
+    s.setInt("agreedprivacy", 1);
+    s.flush();
+    EXPECT_EQ(s.getInt("agreedprivacy"), 1);
+}
