@@ -1,0 +1,394 @@
+// The automation driver: commands, selectors and replies on a line-based JSON pipe.
+#include "app/Automation.h"
+
+#include <cerrno>
+#include <cmath>
+#include <stdexcept>
+#include <unistd.h>
+
+#include "app/Game.h"
+#include "app/Selector.h"
+#include "engine/BoxCollider.h"
+#include "engine/Engine.h"
+#include "engine/Object.h"
+#include "engine/Registry.h"
+
+namespace app {
+
+using Json = nlohmann::json;
+
+namespace {
+
+// A bad command: answered with ok:false, the game goes on.
+struct BadCommand : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+const Json* arg(const Json& cmd, const char* name) {
+    auto it = cmd.find(name);
+    return it == cmd.end() || it->is_null() ? nullptr : &*it;
+}
+
+std::string needString(const Json& cmd, const char* name) {
+    const Json* v = arg(cmd, name);
+    if (!v) throw BadCommand(std::string("missing \"") + name + "\"");
+    if (!v->is_string()) throw BadCommand(std::string("\"") + name + "\" must be a string");
+    return v->get<std::string>();
+}
+
+long long optCount(const Json& cmd, const char* name, long long def, long long min) {
+    const Json* v = arg(cmd, name);
+    if (!v) return def;
+    if (!v->is_number_integer()) throw BadCommand(std::string("\"") + name + "\" must be a whole number");
+    long long n = v->get<long long>();
+    if (n < min) throw BadCommand(std::string("\"") + name + "\" must be at least " + std::to_string(min));
+    return n;
+}
+
+double needNumber(const Json& cmd, const char* name) {
+    const Json* v = arg(cmd, name);
+    if (!v) throw BadCommand(std::string("missing \"") + name + "\"");
+    if (!v->is_number()) throw BadCommand(std::string("\"") + name + "\" must be a number");
+    double d = v->get<double>();
+    if (!std::isfinite(d)) throw BadCommand(std::string("\"") + name + "\" must be finite");
+    return d;
+}
+
+const char* levelText(eng::LogLevel l) {
+    switch (l) {
+    case eng::LogLevel::Info: return "info";
+    case eng::LogLevel::Warning: return "warning";
+    case eng::LogLevel::Error: return "error";
+    }
+    return "info";
+}
+
+// Game time with the float noise of summed frame steps rounded away.
+double tidyTime(double t) { return std::round(t * 1e9) / 1e9; }
+
+eng::Object& needObject(Game& game, const std::string& sel) {
+    Selection s;
+    std::string error;
+    if (!select(game.engine().scene(), sel, s, error)) throw BadCommand(error);
+    if (s.kind != Selection::Kind::Object) throw BadCommand("selector " + sel + " designates a value, not an object");
+    if (!s.object) throw BadCommand("selector " + sel + " designates an empty reference");
+    return *s.object;
+}
+
+// The screen point of an object's centre: its collider's world centre, else its position.
+void screenPoint(Game& game, const eng::Object& obj, float& x, float& y) {
+    eng::Vec3 world = obj.position();
+    if (auto* box = obj.getComponent<eng::BoxCollider>()) world = box->worldCenter();
+    game.engine().input().worldToScreen(world, x, y);
+}
+
+Json hitName(Game& game) {
+    eng::Object* hit = game.engine().input().lastHit();
+    return hit ? Json(hit->name) : Json();
+}
+
+Json readField(const eng::Component& c, const char* field) {
+    const eng::FieldInfo* f = c.classInfo().findField(field);
+    if (!f || !f->get) return Json();
+    Json v = f->get(c);
+    tidyFloats(v);
+    return v;
+}
+
+// The first component of a class named `cls` on an active object (else on any live object).
+eng::Component* firstOf(Game& game, const char* cls) {
+    const eng::ClassInfo* info = eng::Registry::instance().find(cls);
+    if (!info) return nullptr;
+    auto comps = activeComponents(game.engine().scene(), *info);
+    if (!comps.empty()) return comps.front();
+    return game.engine().scene().findObjectOfType(*info, true);
+}
+
+bool writeAll(int fd, const std::string& text) {
+    size_t done = 0;
+    while (done < text.size()) {
+        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+Json Automation::handle(const std::string& line, bool& quit) {
+    quitAfterReply_ = false;
+    Json reply;
+    try {
+        Json cmd = Json::parse(line);
+        if (!cmd.is_object()) throw BadCommand("a command must be a JSON object");
+        reply = dispatch(cmd);
+        reply["ok"] = true;
+    } catch (const Json::parse_error& e) {
+        reply = {{"ok", false}, {"error", std::string("not valid JSON: ") + e.what()}};
+    } catch (const BadCommand& e) {
+        reply = {{"ok", false}, {"error", e.what()}};
+    } catch (const std::exception& e) {
+        reply = {{"ok", false}, {"error", std::string("command failed: ") + e.what()}};
+    }
+    quit = quitAfterReply_ || game_.engine().quitRequested();
+    return reply;
+}
+
+Json Automation::dispatch(const Json& cmd) {
+    std::string name = needString(cmd, "cmd");
+    if (name == "advance") return advance(cmd);
+    if (name == "state") return state();
+    if (name == "get") return get(cmd);
+    if (name == "tap") return tap(cmd);
+    if (name == "drag") return drag(cmd);
+    if (name == "pointer") return pointer(cmd);
+    if (name == "key") return key(cmd);
+    if (name == "log") return log(cmd);
+    if (name == "sounds") return sounds(cmd);
+    if (name == "ads") return ads(cmd);
+    if (name == "ad") return ad(cmd);
+    if (name == "shares") return shares();
+    if (name == "urls") return urls();
+    if (name == "settings") return settings();
+    if (name == "screenshot") return screenshot(cmd);
+    if (name == "quit") {
+        quitAfterReply_ = true;
+        return Json::object();
+    }
+    throw BadCommand("unknown command: " + name);
+}
+
+void Automation::runFrames(long long n) {
+    for (long long i = 0; i < n && !game_.engine().quitRequested(); ++i) game_.step();
+}
+
+Json Automation::clockFields() const {
+    return {{"frame", game_.engine().time().frameCount()}, {"time", tidyTime(game_.engine().time().time())}};
+}
+
+Json Automation::advance(const Json& cmd) {
+    const Json* frames = arg(cmd, "frames");
+    const Json* seconds = arg(cmd, "seconds");
+    if (frames && seconds) throw BadCommand("advance takes \"frames\" or \"seconds\", not both");
+    long long n = 0;
+    if (frames) {
+        n = optCount(cmd, "frames", 0, 0);
+    } else if (seconds) {
+        double s = needNumber(cmd, "seconds");
+        if (s < 0) throw BadCommand("\"seconds\" must not be negative");
+        if (s > 1e6) throw BadCommand("\"seconds\" is too large");
+        // Rounded up to whole frames; the small allowance keeps 0.5 s at 60 fps at 30 frames.
+        n = static_cast<long long>(std::ceil(s * game_.options().fps - 1e-6));
+        if (n < 0) n = 0;
+    } else {
+        throw BadCommand("advance needs \"frames\" or \"seconds\"");
+    }
+    runFrames(n);
+    return clockFields();
+}
+
+Json Automation::state() {
+    Json j;
+    Json stack = Json::array();
+    if (eng::Component* nav = firstOf(game_, "GameNavigationController")) {
+        Json s = readField(*nav, "navigationStack");
+        if (s.is_array()) stack = s;
+    }
+    j["stack"] = stack;
+    Json panels = Json::array();
+    if (const eng::ClassInfo* base = eng::Registry::instance().find("BasePanel"))
+        for (eng::Component* c : activeComponents(game_.engine().scene(), *base)) panels.push_back(c->classInfo().name);
+    j["panels"] = panels;
+    Json play;
+    if (eng::Component* gm = firstOf(game_, "GameManager")) {
+        play = Json::object();
+        for (const char* f : {"selectedFruitNo", "cupNumber", "ToppingNumber", "isGameOver", "isPaused",
+                              "isSoundPaused", "OnMixingItemNumber"})
+            play[f] = readField(*gm, f);
+    }
+    j["play"] = play;
+    j["timeScale"] = tidy(game_.engine().time().timeScale());
+    j.update(clockFields());
+    return j;
+}
+
+Json Automation::get(const Json& cmd) {
+    std::string sel = needString(cmd, "sel");
+    Selection s;
+    std::string error;
+    if (!select(game_.engine().scene(), sel, s, error)) throw BadCommand(error);
+    return describe(s);
+}
+
+Json Automation::tap(const Json& cmd) {
+    eng::Object& obj = needObject(game_, needString(cmd, "sel"));
+    float x = 0, y = 0;
+    screenPoint(game_, obj, x, y);
+    auto& input = game_.engine().input();
+    input.queuePointer({eng::PointerEvent::Kind::Down, x, y});
+    game_.step();
+    Json hit = hitName(game_);
+    if (!game_.engine().quitRequested()) {
+        input.queuePointer({eng::PointerEvent::Kind::Up, x, y});
+        game_.step();
+    }
+    Json j = clockFields();
+    j["hit"] = hit;
+    return j;
+}
+
+Json Automation::drag(const Json& cmd) {
+    std::string fromSel = needString(cmd, "from");
+    std::string toSel = needString(cmd, "to");
+    long long frames = optCount(cmd, "frames", 20, 1);
+    bool release = true;
+    if (const Json* r = arg(cmd, "release")) {
+        if (!r->is_boolean()) throw BadCommand("\"release\" must be true or false");
+        release = r->get<bool>();
+    }
+    float fx = 0, fy = 0, tx = 0, ty = 0;
+    screenPoint(game_, needObject(game_, fromSel), fx, fy);
+    screenPoint(game_, needObject(game_, toSel), tx, ty);
+    auto& input = game_.engine().input();
+    input.queuePointer({eng::PointerEvent::Kind::Down, fx, fy});
+    game_.step();
+    Json hit = hitName(game_);
+    for (long long k = 1; k <= frames && !game_.engine().quitRequested(); ++k) {
+        float t = static_cast<float>(k) / static_cast<float>(frames);
+        input.queuePointer({eng::PointerEvent::Kind::Move, fx + (tx - fx) * t, fy + (ty - fy) * t});
+        game_.step();
+    }
+    if (release && !game_.engine().quitRequested()) {
+        input.queuePointer({eng::PointerEvent::Kind::Up, tx, ty});
+        game_.step();
+    }
+    Json j = clockFields();
+    j["hit"] = hit;
+    return j;
+}
+
+Json Automation::pointer(const Json& cmd) {
+    std::string action = needString(cmd, "action");
+    eng::PointerEvent::Kind kind;
+    if (action == "down") kind = eng::PointerEvent::Kind::Down;
+    else if (action == "move") kind = eng::PointerEvent::Kind::Move;
+    else if (action == "up") kind = eng::PointerEvent::Kind::Up;
+    else throw BadCommand("\"action\" must be \"down\", \"move\" or \"up\"");
+    float x = static_cast<float>(needNumber(cmd, "x"));
+    float y = static_cast<float>(needNumber(cmd, "y"));
+    game_.engine().input().queuePointer({kind, x, y});
+    game_.step();
+    Json j = clockFields();
+    j["hit"] = hitName(game_);
+    return j;
+}
+
+Json Automation::key(const Json& cmd) {
+    std::string k = needString(cmd, "key");
+    if (k != "back") throw BadCommand("unknown key: " + k + " (the device has \"back\")");
+    game_.engine().input().queueBackKey();
+    game_.step();
+    return clockFields();
+}
+
+Json Automation::log(const Json& cmd) {
+    size_t since = static_cast<size_t>(optCount(cmd, "since", 0, 0));
+    const auto& lines = game_.engine().log().lines();
+    Json out = Json::array();
+    for (size_t i = since; i < lines.size(); ++i)
+        out.push_back({{"i", i}, {"level", levelText(lines[i].level)}, {"text", lines[i].text}});
+    return {{"lines", out}, {"next", lines.size()}};
+}
+
+Json Automation::sounds(const Json& cmd) {
+    size_t since = static_cast<size_t>(optCount(cmd, "since", 0, 0));
+    const auto& events = game_.engine().audio().events();
+    Json out = Json::array();
+    for (size_t i = since; i < events.size(); ++i)
+        out.push_back({{"i", i}, {"source", events[i].source}, {"event", events[i].event}, {"clip", events[i].clip}});
+    return {{"events", out}, {"next", events.size()}};
+}
+
+Json Automation::ads(const Json& cmd) {
+    size_t since = static_cast<size_t>(optCount(cmd, "since", 0, 0));
+    AdJournal* j = game_.journals.ads;
+    if (!j) return {{"events", Json::array()}, {"next", 0}};
+    Json events = j->events(since);
+    if (!events.is_array()) events = Json::array();
+    return {{"events", events}, {"next", j->eventCount()}};
+}
+
+Json Automation::ad(const Json& cmd) {
+    std::string action = needString(cmd, "action");
+    if (action != "close" && action != "reward") throw BadCommand("\"action\" must be \"close\" or \"reward\"");
+    AdJournal* j = game_.journals.ads;
+    std::string error = "no interstitial or rewarded video on screen";
+    if (!j || !j->act(action, error)) throw BadCommand(error);
+    return clockFields();
+}
+
+Json Automation::shares() {
+    ShareJournal* j = game_.journals.shares;
+    Json s = j ? j->shares() : Json::array();
+    return {{"shares", s.is_array() ? s : Json::array()}};
+}
+
+Json Automation::urls() {
+    LinkJournal* j = game_.journals.links;
+    Json u = j ? j->urls() : Json::array();
+    return {{"urls", u.is_array() ? u : Json::array()}};
+}
+
+Json Automation::settings() {
+    Json out = Json::object();
+    for (const auto& [k, v] : game_.engine().settings().all()) {
+        if (const int* i = std::get_if<int>(&v)) out[k] = *i;
+        else out[k] = std::get<std::string>(v);
+    }
+    return {{"settings", out}};
+}
+
+Json Automation::screenshot(const Json& cmd) {
+    std::string path = needString(cmd, "path");
+    if (path.empty()) throw BadCommand("\"path\" must not be empty");
+    std::string error;
+    if (!game_.screenshot(path, error)) throw BadCommand("cannot write the screenshot to " + path + ": " + error);
+    return {{"path", path}};
+}
+
+int Automation::run(int inFd, int outFd) {
+    std::string buffer;
+    char chunk[4096];
+    bool eof = false;
+    auto answer = [&](const std::string& line) {
+        bool quit = false;
+        Json reply = handle(line, quit);
+        bool written = writeAll(outFd, reply.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n");
+        return quit || !written;
+    };
+    while (!stopRequested()) {
+        size_t nl = buffer.find('\n');
+        if (nl == std::string::npos) {
+            if (eof) {
+                // A last line without its newline still counts; then end of input is quit.
+                if (!buffer.empty() && buffer.find_first_not_of(" \t\r") != std::string::npos) answer(buffer);
+                break;
+            }
+            ssize_t n = ::read(inFd, chunk, sizeof chunk);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) eof = true;
+            else buffer.append(chunk, static_cast<size_t>(n));
+            continue;
+        }
+        std::string line = buffer.substr(0, nl);
+        buffer.erase(0, nl + 1);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (answer(line)) break;
+    }
+    game_.shutdown();
+    return 0;
+}
+
+}  // namespace app

@@ -1,0 +1,52 @@
+// The automation driver: one JSON command per input line, one JSON reply per output line.
+// Time moves only with the commands; the game's own quit ends the run after the reply.
+#pragma once
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace app {
+
+class Game;
+
+class Automation {
+public:
+    explicit Automation(Game& game) : game_(game) {}
+
+    // Answers one input line. `quit` is set when the game must shut down after this reply
+    // (the quit command, or the game asked to quit during the frames the command ran).
+    nlohmann::json handle(const std::string& line, bool& quit);
+
+    // Reads commands from `inFd` and writes replies to `outFd` until quit, end of input or a
+    // stop signal; then shuts the game down (settings written). Returns the exit status.
+    int run(int inFd, int outFd);
+
+private:
+    using Json = nlohmann::json;
+    Json dispatch(const Json& cmd);
+    Json advance(const Json& cmd);
+    Json state();
+    Json get(const Json& cmd);
+    Json tap(const Json& cmd);
+    Json drag(const Json& cmd);
+    Json pointer(const Json& cmd);
+    Json key(const Json& cmd);
+    Json log(const Json& cmd);
+    Json sounds(const Json& cmd);
+    Json ads(const Json& cmd);
+    Json ad(const Json& cmd);
+    Json shares();
+    Json urls();
+    Json settings();
+    Json screenshot(const Json& cmd);
+
+    // Runs up to `n` frames, stopping early when the game asks to quit.
+    void runFrames(long long n);
+    Json clockFields() const;
+
+    Game& game_;
+    bool quitAfterReply_ = false;
+};
+
+}  // namespace app

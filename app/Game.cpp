@@ -1,0 +1,183 @@
+// Boot and frame loops of the game.
+#include "app/Game.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <iostream>
+#include <thread>
+
+#include "engine/Engine.h"
+#include "engine/SceneLoader.h"
+#include "engine/Settings.h"
+#include "platform/AudioDevice.h"
+#include "platform/Platform.h"
+#include "ui/Renderer.h"
+
+namespace app {
+
+namespace {
+
+volatile std::sig_atomic_t gStop = 0;
+
+extern "C" void onStopSignal(int) { gStop = 1; }
+
+}  // namespace
+
+void requestStop() { gStop = 1; }
+bool stopRequested() { return gStop != 0; }
+
+void installStopSignals() {
+    // No SA_RESTART: a blocking read of the automation input returns so the loop can stop.
+    struct sigaction sa {};
+    sa.sa_handler = onStopSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = 0;
+    sigaction(SIGINT, &sa, nullptr);
+    sigaction(SIGTERM, &sa, nullptr);
+    // A driver that goes away mid-reply must not kill the game before it writes its settings.
+    std::signal(SIGPIPE, SIG_IGN);
+}
+
+Game::Game(Options options) : options_(std::move(options)) {}
+
+Game::~Game() {
+    shutdown();
+    // The renderer and the art hold textures of the video: they go first.
+    renderer_.reset();
+    if (ui::art() == art_.get()) ui::setArt(nullptr);
+    art_.reset();
+    engine_.reset();
+    video_.reset();
+}
+
+bool Game::boot(std::vector<std::string>& errors) {
+    namespace fs = std::filesystem;
+    assets_ = resolveAssets(options_.assets);
+    dataDir_ = options_.dataDir.empty() ? plat::defaultDataDir() : options_.dataDir;
+    picturesDir_ = options_.picturesDir.empty() ? plat::defaultPicturesDir() : options_.picturesDir;
+
+    std::error_code ec;
+    if (!fs::is_directory(assets_, ec)) {
+        errors.push_back("assets folder not found: " + assets_);
+        return false;
+    }
+    std::string why;
+    if (!plat::ensureDir(dataDir_, why)) {
+        errors.push_back("cannot use the data folder " + dataDir_ + ": " + why);
+        return false;
+    }
+
+    eng::EngineConfig cfg;
+    cfg.dataDir = dataDir_;
+    cfg.startTime = options_.now;
+    cfg.seed = options_.seed;
+    cfg.screenWidth = options_.width;
+    cfg.screenHeight = options_.height;
+
+    std::string audioWhy;
+    std::unique_ptr<plat::AudioDevice> device(plat::makeMixerDevice(options_.headless, audioWhy));
+    engine_ = std::make_unique<eng::Engine>(cfg);
+    eng::Engine& engine = *engine_;
+    engine.settings().open(eng::makeSqliteStore(dataDir_));
+    engine.audio().open(std::move(device));
+    if (!audioWhy.empty()) engine.log().warning("No audio device: " + audioWhy);
+    engine.audio().setClipFolder((fs::path(assets_) / "sounds").string());
+
+    bool isHeadless = options_.headless;
+    std::string videoWhy;
+    video_ = plat::makeVideo(options_.width, options_.height, options_.headless, "Muffora", isHeadless,
+                             videoWhy);
+    if (!video_) {
+        errors.push_back("cannot make the video: " + videoWhy);
+        return false;
+    }
+    headless_ = isHeadless;
+    if (isHeadless && !options_.headless) {
+        std::cerr << "No display found: running headless";
+        if (!videoWhy.empty()) std::cerr << " (" << videoWhy << ")";
+        std::cerr << std::endl;
+    }
+    engine.input().setScreen(video_->width(), video_->height());
+
+    art_ = std::make_unique<ui::ArtLibrary>((fs::path(assets_) / "art").string());
+    ui::setArt(art_.get());
+    renderer_ = std::make_unique<ui::Renderer>(*video_, *art_);
+
+    eng::SceneCheck check;
+    check.pictureExists = [this](const std::string& name) { return art_->exists(name); };
+    check.clipExists = [this](const std::string& name) { return engine_->audio().hasClip(name); };
+    std::string sceneFile = (fs::path(assets_) / "scene" / "scene.json").string();
+    if (!eng::loadScene(engine.scene(), sceneFile, check)) {
+        for (const auto& e : check.errors()) errors.push_back(e);
+        if (check.errors().empty()) errors.push_back("the scene did not load: " + sceneFile);
+        return false;
+    }
+    return true;
+}
+
+void Game::step() { engine_->runFrame(frameTime()); }
+
+void Game::draw() { renderer_->draw(engine_->scene()); }
+
+bool Game::screenshot(const std::string& path, std::string& error) {
+    draw();
+    plat::Image img;
+    if (!video_->readPixels(img)) {
+        error = "cannot read the frame";
+        return false;
+    }
+    return plat::writePng(path, img, error);
+}
+
+void Game::shutdown() {
+    if (shutDown_ || !engine_) return;
+    shutDown_ = true;
+    engine_->shutdown();
+}
+
+int Game::runWindow() {
+    using Clock = std::chrono::steady_clock;
+    const auto minFrame = std::chrono::microseconds(1000000 / 60);
+    auto last = Clock::now();
+    eng::Engine& engine = *engine_;
+    while (!engine.quitRequested() && !stopRequested()) {
+        auto frameStart = Clock::now();
+        plat::WindowEvents ev;
+        plat::pollEvents(ev);
+        for (const auto& p : ev.pointer) {
+            auto kind = p.kind == 0   ? eng::PointerEvent::Kind::Down
+                        : p.kind == 1 ? eng::PointerEvent::Kind::Move
+                                      : eng::PointerEvent::Kind::Up;
+            engine.input().queuePointer({kind, p.x, p.y});
+        }
+        if (ev.back) engine.input().queueBackKey();
+        if (ev.quit) break;
+        float dt = std::chrono::duration<float>(frameStart - last).count();
+        last = frameStart;
+        dt = std::clamp(dt, 0.f, 0.1f);
+        engine.runFrame(dt, [this] { draw(); });
+        std::this_thread::sleep_until(frameStart + minFrame);
+    }
+    shutdown();
+    return 0;
+}
+
+int Game::runHeadless() {
+    using Clock = std::chrono::steady_clock;
+    const auto step = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(frameTime()));
+    auto next = Clock::now();
+    while (!engine_->quitRequested() && !stopRequested()) {
+        engine_->runFrame(frameTime());
+        next += step;
+        auto now = Clock::now();
+        if (next < now - std::chrono::seconds(1)) next = now;  // a stall does not make a burst
+        std::this_thread::sleep_until(next);
+    }
+    shutdown();
+    return 0;
+}
+
+}  // namespace app

@@ -1,0 +1,38 @@
+// Command-line options of the muffora program, parsed without side effects so tests can
+// check every rule.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+    bool help = false;
+    bool version = false;
+    bool headless = false;
+    bool automation = false;
+    std::string dataDir;      // empty: the platform's per-user data folder
+    std::string picturesDir;  // empty: the user's pictures folder
+    int width = 1280;
+    int height = 720;
+    int fps = 60;
+    std::string now;          // "YYYY-MM-DDTHH:MM:SS" or empty for the real clock
+    unsigned seed = 0;
+    double adsLatency = 1.0;
+    bool adsFill = true;      // --ads-fill all (true) or none (false)
+    std::string assets;       // empty: MUFFORA_ASSETS, then the source tree, then the install
+};
+
+// Parses argv[1..]. False with `error` filled on an unknown option, a missing value or a
+// value out of its range.
+bool parseOptions(const std::vector<std::string>& args, Options& out, std::string& error);
+
+// The --help text.
+std::string usage();
+
+// The assets folder to use: the option, else the MUFFORA_ASSETS variable, else the source
+// tree's assets when they are there, else the installed ones.
+std::string resolveAssets(const std::string& option);
+
+}  // namespace app

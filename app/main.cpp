@@ -1,0 +1,53 @@
+// The muffora program: options, boot, then the window loop, the headless loop or the
+// automation driver.
+#include <cstdio>
+#include <iostream>
+#include <unistd.h>
+
+#include "app/Automation.h"
+#include "app/Game.h"
+#include "app/Options.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    app::Options options;
+    std::string error;
+    if (!app::parseOptions(args, options, error)) {
+        std::cerr << "muffora: " << error << "\nTry 'muffora --help'.\n";
+        return 2;
+    }
+    if (options.help) {
+        std::cout << app::usage();
+        return 0;
+    }
+    if (options.version) {
+        std::cout << "muffora " << MUFFORA_VERSION << "\n";
+        return 0;
+    }
+
+    // Under automation standard output carries replies only: whatever a library prints goes
+    // to standard error, and the replies go out on a private copy of the original stream.
+    int replyFd = -1;
+    if (options.automation) {
+        std::fflush(stdout);
+        replyFd = dup(STDOUT_FILENO);
+        dup2(STDERR_FILENO, STDOUT_FILENO);
+    }
+
+    app::installStopSignals();
+    app::Game game(options);
+    std::vector<std::string> errors;
+    if (!game.boot(errors)) {
+        for (const auto& e : errors) std::cerr << "muffora: " << e << "\n";
+        return 1;
+    }
+
+    if (options.automation) {
+        app::Automation driver(game);
+        return driver.run(STDIN_FILENO, replyFd);
+    }
+    if (!game.headless()) return game.runWindow();
+    std::cerr << "muffora: running headless at " << options.fps
+              << " frames a second with nothing on screen; press Ctrl-C to stop." << std::endl;
+    return game.runHeadless();
+}

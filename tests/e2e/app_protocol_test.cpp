@@ -1,0 +1,198 @@
+// The automation protocol end to end: every command's reply fields, bad lines, and the frames
+// that each command runs, against the real binary.
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "tests/e2e/support/GameProcess.h"
+
+using e2e::GameProcess;
+using Json = nlohmann::json;
+
+namespace {
+
+void expectKeys(const Json& reply, const std::vector<std::string>& keys, const std::string& what) {
+    ASSERT_TRUE(reply.is_object()) << what << ": no reply";
+    EXPECT_EQ(reply.value("ok", false), true) << what << ": " << reply.dump();
+    for (const auto& k : keys) EXPECT_TRUE(reply.contains(k)) << what << " lacks \"" << k << "\": " << reply.dump();
+}
+
+long long frameOf(GameProcess& g) { return g.send({{"cmd", "state"}}).value("frame", -1LL); }
+
+void expectObject(const Json& o, const std::string& what) {
+    ASSERT_TRUE(o.is_object()) << what << ": " << o.dump();
+    for (const char* k : {"name", "tag", "activeSelf", "active", "position", "localPosition", "rotation", "scale",
+                          "children", "components"})
+        EXPECT_TRUE(o.contains(k)) << what << " lacks \"" << k << "\": " << o.dump();
+    for (const char* k : {"position", "localPosition", "rotation", "scale"}) EXPECT_EQ(o[k].size(), 3u) << what << " " << k;
+    EXPECT_TRUE(o["components"].is_array());
+}
+
+}  // namespace
+
+TEST(AppProtocol, EveryCommandAnswersWithItsFieldsAndRunsItsFrames) {
+    GameProcess g({"--fps", "60"});
+    Json first = g.send({{"cmd", "advance"}, {"frames", 1}});
+    expectKeys(first, {"frame", "time"}, "advance frames");
+    EXPECT_EQ(first["frame"], 1);
+
+    // How many frames each command runs: time moves only with commands.
+    struct Case {
+        Json cmd;
+        std::vector<std::string> keys;
+        long long frames;
+    };
+    const std::vector<Case> cases = {
+        {{{"cmd", "advance"}, {"frames", 3}}, {"frame", "time"}, 3},
+        {{{"cmd", "advance"}, {"seconds", 0.5}}, {"frame", "time"}, 30},
+        {{{"cmd", "advance"}, {"seconds", 0.01}}, {"frame", "time"}, 1},  // rounded up to a whole frame
+        {{{"cmd", "advance"}, {"frames", 0}}, {"frame", "time"}, 0},
+        {{{"cmd", "state"}}, {"stack", "panels", "play", "timeScale", "frame", "time"}, 0},
+        {{{"cmd", "get"}, {"sel", "GameNavigationController"}}, {"object"}, 0},
+        {{{"cmd", "get"}, {"sel", "GameManager.cupNumber"}}, {"value"}, 0},
+        {{{"cmd", "get"}, {"sel", "GameNavigationController.panels"}}, {"length", "items"}, 0},
+        {{{"cmd", "get"}, {"sel", "GameNavigationController.panels[0]"}}, {"object"}, 0},
+        {{{"cmd", "pointer"}, {"action", "down"}, {"x", 2}, {"y", 2}}, {}, 1},
+        {{{"cmd", "pointer"}, {"action", "move"}, {"x", 4}, {"y", 3}}, {}, 1},
+        {{{"cmd", "pointer"}, {"action", "up"}, {"x", 4}, {"y", 3}}, {}, 1},
+        {{{"cmd", "log"}}, {"lines", "next"}, 0},
+        {{{"cmd", "sounds"}, {"since", 0}}, {"events", "next"}, 0},
+        {{{"cmd", "ads"}}, {"events", "next"}, 0},
+        {{{"cmd", "shares"}}, {"shares"}, 0},
+        {{{"cmd", "urls"}}, {"urls"}, 0},
+        {{{"cmd", "settings"}}, {"settings"}, 0},
+        {{{"cmd", "tap"}, {"sel", "GameNavigationController"}}, {"hit"}, 2},
+        {{{"cmd", "drag"}, {"from", "GameNavigationController"}, {"to", "GameNavigationController"}, {"frames", 5}},
+         {"hit"},
+         7},
+        {{{"cmd", "drag"}, {"from", "GameNavigationController"}, {"to", "GameManager"}}, {"hit"}, 22},
+        {{{"cmd", "drag"},
+          {"from", "GameNavigationController"},
+          {"to", "GameManager"},
+          {"frames", 3},
+          {"release", false}},
+         {"hit"},
+         4},
+    };
+    for (const auto& c : cases) {
+        long long before = frameOf(g);
+        Json r = g.send(c.cmd);
+        expectKeys(r, c.keys, c.cmd.dump());
+        EXPECT_EQ(frameOf(g) - before, c.frames) << c.cmd.dump();
+    }
+
+    Json st = g.send({{"cmd", "state"}});
+    for (const char* f : {"selectedFruitNo", "cupNumber", "ToppingNumber", "isGameOver", "isPaused", "isSoundPaused",
+                          "OnMixingItemNumber"})
+        EXPECT_TRUE(st["play"].contains(f)) << f << ": " << st.dump();
+    EXPECT_NEAR(st["time"].get<double>(), st["frame"].get<double>() / 60.0, 1e-6);
+    EXPECT_EQ(st["timeScale"], 1.0);
+
+    expectObject(g.send({{"cmd", "get"}, {"sel", "GameNavigationController"}})["object"], "object reply");
+    Json arr = g.send({{"cmd", "get"}, {"sel", "GameNavigationController.panels"}});
+    ASSERT_TRUE(arr["items"].is_array());
+    EXPECT_EQ(arr["items"].size(), arr["length"].get<size_t>());
+    for (const auto& item : arr["items"]) expectObject(item, "panels item");
+    EXPECT_TRUE(g.send({{"cmd", "get"}, {"sel", "GameManager.cupNumber"}})["value"].is_number_integer());
+
+    Json log = g.send({{"cmd", "log"}});
+    ASSERT_TRUE(log["lines"].is_array());
+    EXPECT_EQ(log["next"], log["lines"].size());
+    for (size_t i = 0; i < log["lines"].size(); ++i) {
+        const Json& l = log["lines"][i];
+        EXPECT_EQ(l["i"], i);
+        EXPECT_TRUE(l["level"] == "info" || l["level"] == "warning" || l["level"] == "error") << l.dump();
+        EXPECT_TRUE(l["text"].is_string());
+    }
+    Json later = g.send({{"cmd", "log"}, {"since", log["next"]}});
+    EXPECT_TRUE(later["lines"].empty()) << later.dump();
+    EXPECT_EQ(later["next"], log["next"]);
+    // Past the end is an empty page, not an error.
+    EXPECT_TRUE(g.send({{"cmd", "log"}, {"since", 1000000}})["lines"].empty());
+
+    Json sounds = g.send({{"cmd", "sounds"}});
+    for (const auto& e : sounds["events"])
+        for (const char* k : {"i", "source", "event", "clip"}) EXPECT_TRUE(e.contains(k)) << e.dump();
+
+    // No ad is on screen under this scene's start: nothing to close.
+    Json ad = g.send({{"cmd", "ad"}, {"action", "close"}});
+    EXPECT_EQ(ad.value("ok", true), false) << ad.dump();
+
+    e2e::TempDir shots;
+    std::string png = shots.file("shot.png");
+    expectKeys(g.send({{"cmd", "screenshot"}, {"path", png}}), {}, "screenshot");
+    std::ifstream in(png, std::ios::binary);
+    char sig[8] = {};
+    in.read(sig, 8);
+    EXPECT_EQ(std::string(sig + 1, 3), "PNG") << "not a PNG: " << png;
+    size_t files = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(shots.path())) ++files;
+    EXPECT_EQ(files, 1u) << "a temporary file was left beside the screenshot";
+
+    expectKeys(g.send({{"cmd", "quit"}}), {}, "quit");
+    EXPECT_EQ(g.wait(), 0) << g.errors();
+}
+
+TEST(AppProtocol, BadLinesAnswerOkFalseAndTheGameGoesOn) {
+    GameProcess g;
+    g.send({{"cmd", "advance"}, {"frames", 1}});
+    const std::vector<std::string> bad = {
+        "this is not json",
+        "{\"cmd\":\"advance\",",
+        "",
+        "[1,2,3]",
+        "{\"frames\":1}",
+        "{\"cmd\":7}",
+        "{\"cmd\":\"fly\"}",
+        "{\"cmd\":\"advance\"}",
+        "{\"cmd\":\"advance\",\"frames\":-1}",
+        "{\"cmd\":\"advance\",\"frames\":\"ten\"}",
+        "{\"cmd\":\"advance\",\"frames\":1.5}",
+        "{\"cmd\":\"advance\",\"seconds\":-0.5}",
+        "{\"cmd\":\"advance\",\"frames\":1,\"seconds\":1}",
+        "{\"cmd\":\"get\"}",
+        "{\"cmd\":\"get\",\"sel\":5}",
+        "{\"cmd\":\"get\",\"sel\":\"\"}",
+        "{\"cmd\":\"get\",\"sel\":\"NoSuchClassAnywhere\"}",
+        "{\"cmd\":\"get\",\"sel\":\"GameManager#7\"}",
+        "{\"cmd\":\"get\",\"sel\":\"GameManager#x\"}",
+        "{\"cmd\":\"get\",\"sel\":\"GameManager.noSuchField\"}",
+        "{\"cmd\":\"get\",\"sel\":\"GameManager.cupNumber[0]\"}",
+        "{\"cmd\":\"get\",\"sel\":\"GameNavigationController.panels[999]\"}",
+        "{\"cmd\":\"get\",\"sel\":\"GameNavigationController.panels[0\"}",
+        "{\"cmd\":\"get\",\"sel\":\"tag:no such tag\"}",
+        "{\"cmd\":\"get\",\"sel\":\"name:no such object\"}",
+        "{\"cmd\":\"get\",\"sel\":\"handler:NoSuchOperation\"}",
+        "{\"cmd\":\"get\",\"sel\":\"handler:NoSuchOperation#2\"}",
+        "{\"cmd\":\"get\",\"sel\":\"handler:NoSuchOperation@Nobody\"}",
+        "{\"cmd\":\"tap\",\"sel\":\"GameManager.cupNumber\"}",
+        "{\"cmd\":\"tap\",\"sel\":\"tag:no such tag\"}",
+        "{\"cmd\":\"drag\",\"from\":\"GameManager\"}",
+        "{\"cmd\":\"drag\",\"from\":\"GameManager\",\"to\":\"GameManager\",\"frames\":0}",
+        "{\"cmd\":\"drag\",\"from\":\"GameManager\",\"to\":\"GameManager\",\"release\":\"no\"}",
+        "{\"cmd\":\"pointer\",\"action\":\"hover\",\"x\":1,\"y\":1}",
+        "{\"cmd\":\"pointer\",\"action\":\"down\",\"x\":\"1\",\"y\":1}",
+        "{\"cmd\":\"pointer\",\"action\":\"down\",\"x\":1}",
+        "{\"cmd\":\"key\",\"key\":\"home\"}",
+        "{\"cmd\":\"key\"}",
+        "{\"cmd\":\"log\",\"since\":-1}",
+        "{\"cmd\":\"sounds\",\"since\":\"0\"}",
+        "{\"cmd\":\"ad\",\"action\":\"dance\"}",
+        "{\"cmd\":\"screenshot\"}",
+        "{\"cmd\":\"screenshot\",\"path\":\"/no/such/folder/shot.png\"}",
+    };
+    long long frame = frameOf(g);
+    for (const auto& line : bad) {
+        Json r = g.sendLine(line);
+        ASSERT_TRUE(r.is_object()) << "no reply to: " << line << "\n" << g.errors();
+        EXPECT_EQ(r.value("ok", true), false) << line << " -> " << r.dump();
+        EXPECT_FALSE(r.value("error", "").empty()) << line << " -> " << r.dump();
+        EXPECT_EQ(frameOf(g), frame) << "a bad command ran frames: " << line;
+    }
+    Json next = g.send({{"cmd", "advance"}, {"frames", 2}});
+    EXPECT_EQ(next.value("ok", false), true) << next.dump();
+    EXPECT_EQ(next.value("frame", 0LL), frame + 2);
+    g.closeInput();
+    EXPECT_EQ(g.wait(), 0) << g.errors();
+}

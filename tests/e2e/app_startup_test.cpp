@@ -1,0 +1,153 @@
+// Start-up and shutdown of the real binary: options, the first screen, quitting with the
+// settings written, and a damaged settings file.
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "tests/e2e/support/GameProcess.h"
+#include "tests/e2e/support/SceneFile.h"
+
+using e2e::GameProcess;
+using e2e::TempDir;
+using Json = nlohmann::json;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::string> logTexts(GameProcess& g, const std::string& prefix) {
+    std::vector<std::string> out;
+    for (const auto& l : g.send({{"cmd", "log"}})["lines"]) {
+        std::string t = l.value("text", "");
+        if (t.rfind(prefix, 0) == 0) out.push_back(t);
+    }
+    return out;
+}
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+}  // namespace
+
+TEST(AppStartup, BadOptionsExitWithStatusTwoAndSayWhy) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"--fps", "0"},          {"--fps", "sixty"},       {"--size", "1280"},      {"--size", "0x720"},
+        {"--now", "2024-02-30T10:00:00"},                  {"--now", "yesterday"},  {"--seed", "-1"},
+        {"--ads-fill", "some"},  {"--ads-latency", "-2"},  {"--data-dir"},          {"--no-such-option"},
+        {"--headless=yes"},
+    };
+    for (const auto& args : cases) {
+        GameProcess g(args);
+        EXPECT_EQ(g.wait(), 2) << args[0];
+        EXPECT_NE(g.errors().find(args[0].substr(0, args[0].find('='))), std::string::npos)
+            << "the message does not name " << args[0] << ": " << g.errors();
+    }
+}
+
+TEST(AppStartup, HelpAndVersionPrintAndExit) {
+    GameProcess help({"--help"});
+    std::string text = help.output();
+    EXPECT_EQ(help.wait(), 0);
+    for (const char* opt : {"--headless", "--automation", "--data-dir", "--pictures-dir", "--size", "--fps", "--now",
+                            "--seed", "--ads-latency", "--ads-fill", "--assets"})
+        EXPECT_NE(text.find(opt), std::string::npos) << opt << " missing from --help";
+    GameProcess version({"--version"});
+    EXPECT_EQ(version.output().rfind("muffora ", 0), 0u);
+    EXPECT_EQ(version.wait(), 0);
+}
+
+TEST(AppStartup, SceneOrAssetErrorsRefuseToStart) {
+    TempDir assets;
+    fs::create_directories(assets.file("scene"));
+    fs::create_directories(assets.file("art"));
+    fs::create_directories(assets.file("sounds"));
+    std::ofstream(assets.file("scene/scene.json"))
+        << R"({"objects":[{"id":"a","name":"A","components":[{"type":"NoSuchComponentClass"}]}]})";
+    GameProcess broken({"--assets", assets.path()});
+    EXPECT_EQ(broken.wait(), 1);
+    EXPECT_NE(broken.errors().find("scene.json"), std::string::npos) << broken.errors();
+
+    GameProcess missing({"--assets", assets.file("nowhere")});
+    EXPECT_EQ(missing.wait(), 1);
+    EXPECT_NE(missing.errors().find("nowhere"), std::string::npos) << missing.errors();
+}
+
+TEST(AppStartup, FirstScreenIsTheMainMenuWithEveryPanelRegisteredInOrder) {
+    std::string error;
+    auto states = e2e::panelStates(std::string(MUFFORA_SOURCE_ASSETS) + "/scene/scene.json", error);
+    ASSERT_FALSE(states.empty()) << error;
+
+    GameProcess g;
+    g.send({{"cmd", "advance"}, {"frames", 1}});
+    std::vector<std::string> expected;
+    for (const auto& s : states) expected.push_back("Creating Menu " + s);
+    EXPECT_EQ(logTexts(g, "Creating Menu "), expected);
+
+    Json st = g.send({{"cmd", "state"}});
+    EXPECT_EQ(st["stack"], Json::array({"MainMenu"})) << st.dump();
+    EXPECT_EQ(st["panels"], Json::array({"MainMenuPanel"})) << st.dump();
+    EXPECT_EQ(g.send({{"cmd", "get"}, {"sel", "GameNavigationController.panels"}})["length"], states.size());
+}
+
+// The three ways a run ends all write the settings and exit with status 0.
+TEST(AppStartup, EveryWayOfQuittingWritesTheSettings) {
+    const std::vector<std::pair<std::string, Json>> endings = {
+        {"back key on the main menu", {{"cmd", "key"}, {"key", "back"}}},
+        {"quit command", {{"cmd", "quit"}}},
+        {"end of input", nullptr},
+    };
+    for (const auto& [what, cmd] : endings) {
+        TempDir data;
+        Json stored;
+        {
+            GameProcess g({"--now", "2026-05-04T10:00:00"}, data.path());
+            g.send({{"cmd", "advance"}, {"seconds", 1}});
+            stored = g.send({{"cmd", "settings"}})["settings"];
+            if (cmd.is_null()) {
+                g.closeInput();
+            } else {
+                Json r = g.send(cmd);
+                EXPECT_EQ(r.value("ok", false), true) << what << ": " << r.dump();
+            }
+            EXPECT_EQ(g.wait(), 0) << what << "\n" << g.errors();
+        }
+        EXPECT_TRUE(fs::exists(data.file("settings.db"))) << what;
+        EXPECT_FALSE(stored.empty()) << what << ": the game stored nothing at start";
+        GameProcess again({"--now", "2026-05-04T10:00:00"}, data.path());
+        EXPECT_EQ(again.send({{"cmd", "settings"}})["settings"], stored) << what;
+    }
+}
+
+TEST(AppStartup, DamagedSettingsAreMovedAsideAndTheGameStarts) {
+    TempDir data;
+    const std::string garbage(4096, '\x5a');
+    std::ofstream(data.file("settings.db"), std::ios::binary) << "definitely not a database" << garbage;
+    GameProcess g({}, data.path());
+    g.send({{"cmd", "advance"}, {"frames", 1}});
+
+    bool errorLogged = false;
+    for (const auto& l : g.send({{"cmd", "log"}})["lines"])
+        if (l["level"] == "error" && l.value("text", "").find("settings.db") != std::string::npos) errorLogged = true;
+    EXPECT_TRUE(errorLogged) << g.send({{"cmd", "log"}}).dump();
+    EXPECT_EQ(g.send({{"cmd", "state"}})["stack"], Json::array({"MainMenu"}));
+
+    bool movedAside = false;
+    for (const auto& e : fs::directory_iterator(data.path())) {
+        std::string name = e.path().filename().string();
+        if (name != "settings.db" && name.rfind("settings.db", 0) == 0 && slurp(e.path()).find(garbage) != std::string::npos)
+            movedAside = true;
+    }
+    EXPECT_TRUE(movedAside) << "the damaged file was not kept beside the new one";
+    g.send({{"cmd", "quit"}});
+    EXPECT_EQ(g.wait(), 0) << g.errors();
+
+    // The fresh store opens cleanly the next time.
+    GameProcess again({}, data.path());
+    for (const auto& l : again.send({{"cmd", "log"}})["lines"])
+        EXPECT_FALSE(l["level"] == "error" && l.value("text", "").find("settings.db") != std::string::npos) << l.dump();
+}

@@ -1,0 +1,147 @@
+// Launching the real binary with posix_spawn and talking to it over pipes.
+#include "tests/e2e/support/GameProcess.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <poll.h>
+#include <spawn.h>
+#include <sstream>
+#include <stdexcept>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace e2e {
+
+namespace {
+// Generous: a sanitizer build on a busy machine is slow to boot, and a hung game must fail
+// the test rather than the whole run.
+constexpr int kReplyTimeoutMs = 120000;
+}  // namespace
+
+TempDir::TempDir() {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "muffora-e2e-XXXXXX").string();
+    if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
+    path_ = tmpl;
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+}
+
+GameProcess::GameProcess(const std::vector<std::string>& extra, const std::string& dataDir)
+    : dataDir_(dataDir.empty() ? own_.path() + "/data" : dataDir) {
+    std::vector<std::string> args = {MUFFORA_BINARY, "--headless", "--automation", "--data-dir", dataDir_,
+                                     "--pictures-dir", own_.path() + "/pictures"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    int inPipe[2], outPipe[2];
+    if (pipe2(inPipe, O_CLOEXEC) != 0 || pipe2(outPipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_adddup2(&fa, inPipe[0], 0);
+    posix_spawn_file_actions_adddup2(&fa, outPipe[1], 1);
+    std::string errFile = own_.path() + "/stderr.txt";
+    posix_spawn_file_actions_addopen(&fa, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+    int rc = posix_spawn(&pid_, argv[0], &fa, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&fa);
+    close(inPipe[0]);
+    close(outPipe[1]);
+    in_ = inPipe[1];
+    out_ = outPipe[0];
+    if (rc != 0) {
+        pid_ = -1;
+        throw std::runtime_error("cannot start " + args[0]);
+    }
+    std::signal(SIGPIPE, SIG_IGN);
+}
+
+GameProcess::~GameProcess() {
+    closeInput();
+    if (pid_ > 0) wait();
+    if (out_ >= 0) close(out_);
+}
+
+nlohmann::json GameProcess::send(const nlohmann::json& cmd) { return sendLine(cmd.dump()); }
+
+nlohmann::json GameProcess::sendLine(const std::string& line) {
+    if (in_ < 0) return nullptr;
+    std::string text = line + "\n";
+    size_t done = 0;
+    while (done < text.size()) {
+        ssize_t n = write(in_, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return nullptr;
+        done += static_cast<size_t>(n);
+    }
+    std::string reply;
+    if (readLine(reply, kReplyTimeoutMs) != 1) return nullptr;
+    return nlohmann::json::parse(reply, nullptr, false);
+}
+
+int GameProcess::readLine(std::string& line, int timeoutMs) {
+    while (true) {
+        if (auto nl = buffer_.find('\n'); nl != std::string::npos) {
+            line = buffer_.substr(0, nl);
+            buffer_.erase(0, nl + 1);
+            return 1;
+        }
+        pollfd p{out_, POLLIN, 0};
+        int r = poll(&p, 1, timeoutMs);
+        if (r < 0 && errno == EINTR) continue;
+        if (r == 0) return -1;
+        if (r < 0) return 0;
+        char chunk[4096];
+        ssize_t n = read(out_, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return 0;
+        buffer_.append(chunk, static_cast<size_t>(n));
+    }
+}
+
+std::string GameProcess::output() {
+    std::string all, line;
+    while (readLine(line, kReplyTimeoutMs) == 1) all += line + "\n";
+    all += buffer_;
+    buffer_.clear();
+    return all;
+}
+
+void GameProcess::closeInput() {
+    if (in_ >= 0) close(in_);
+    in_ = -1;
+}
+
+int GameProcess::wait() {
+    if (pid_ <= 0) return status_;
+    // The game closes its end of the reply pipe when it exits; anything still written there
+    // is drained so it cannot block on a full pipe.
+    std::string ignored;
+    int r = 1;
+    while (r == 1) r = readLine(ignored, kReplyTimeoutMs);
+    if (r < 0) kill(pid_, SIGKILL);  // hung: it fails the test instead of the whole run
+    int st = 0;
+    while (waitpid(pid_, &st, 0) < 0 && errno == EINTR) {
+    }
+    status_ = r == 0 && WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    pid_ = -1;
+    return status_;
+}
+
+std::string GameProcess::errors() const {
+    std::ifstream f(own_.path() + "/stderr.txt");
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+}  // namespace e2e

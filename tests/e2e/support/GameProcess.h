@@ -1,0 +1,62 @@
+// Runs the real muffora binary under automation for end-to-end tests: one JSON line out,
+// one reply line back, over pipes; standard error goes to a file for failure messages.
+#pragma once
+
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace e2e {
+
+// A temporary folder, removed with everything in it.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::string& path() const { return path_; }
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+class GameProcess {
+public:
+    // Starts `muffora --headless --automation --data-dir DATA --pictures-dir DATA/pictures` plus
+    // `extra`; DATA is `dataDir`, or a fresh temporary folder when empty.
+    explicit GameProcess(const std::vector<std::string>& extra = {}, const std::string& dataDir = "");
+    ~GameProcess();
+    GameProcess(const GameProcess&) = delete;
+    GameProcess& operator=(const GameProcess&) = delete;
+
+    // Sends one command and waits for its reply (null when the game gave none in time).
+    nlohmann::json send(const nlohmann::json& cmd);
+    // Sends a raw line (which need not be JSON).
+    nlohmann::json sendLine(const std::string& line);
+    // Everything the game writes to standard output until it ends (for runs without replies).
+    std::string output();
+    // Closes the game's standard input (end of input).
+    void closeInput();
+    // Waits for the game to end; its exit status, or -1 when it was killed or timed out.
+    int wait();
+    bool running() const { return pid_ > 0; }
+
+    const std::string& dataDir() const { return dataDir_; }
+    std::string errors() const;  // what the game wrote to standard error so far
+
+private:
+    // 1: a line; 0: end of output; -1: nothing within the timeout.
+    int readLine(std::string& line, int timeoutMs);
+    TempDir own_;
+    std::string dataDir_;
+    pid_t pid_ = -1;
+    int in_ = -1, out_ = -1;
+    int status_ = -1;
+    std::string buffer_;
+};
+
+}  // namespace e2e
