@@ -9,10 +9,14 @@ class AudioDevice {
 public:
     virtual ~AudioDevice() = default;
     virtual bool ok() const = 0;  // false: silent (no device); calls still succeed
+    // Why the device is silent (empty when it is silent by choice or not silent at all).
+    virtual std::string reason() const { return {}; }
     // Loads an OGG/WAV file; returns a clip id (>= 0) or -1.
     virtual int loadClip(const std::string& path) = 0;
     // Voices: a voice plays one clip; reserved voices are addressed by id from reserve().
     virtual int reserveVoice() = 0;
+    // Gives a reserved voice back (its sound stops); a later reserveVoice may hand it out again.
+    virtual void releaseVoice(int voice) {}
     virtual void playOn(int voice, int clip, bool loop) = 0;
     virtual void stopVoice(int voice) = 0;
     virtual bool voicePlaying(int voice) const = 0;
@@ -29,7 +33,10 @@ public:
 
 // SDL2_mixer device (headless runs use SDL's dummy driver, which mixes in silence).
 // Falls back to a silent device, with `why` filled, when no device can be opened.
+// One mixer device at a time: a second one, while the first lives, is silent.
 AudioDevice* makeMixerDevice(bool headless, std::string& why);
-AudioDevice* makeSilentDevice();
+// Plays nothing. A voice or the music counts as playing from its play call until it is
+// stopped, even for a clip that is not looped: nothing here knows how long a clip lasts.
+AudioDevice* makeSilentDevice(const std::string& reason = {});
 
 }  // namespace plat

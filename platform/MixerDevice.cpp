@@ -1,0 +1,208 @@
+// The SDL2_mixer audio device: reserved channels for the voices (from channel 0 up), the
+// other channels for one-shots with a volume per group, and Mix_Music for the music.
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <vector>
+
+#include "platform/AudioDevice.h"
+
+namespace plat {
+
+namespace {
+
+constexpr int startChannels = 32;
+constexpr int maxChannels = 256;
+bool mixerInUse = false;  // SDL_mixer is one global device
+
+int mixVolume(float v) {
+    if (!std::isfinite(v)) return 0;
+    return static_cast<int>(std::lround(std::clamp(v, 0.f, 1.f) * MIX_MAX_VOLUME));
+}
+
+class MixerDevice : public AudioDevice {
+public:
+    MixerDevice() {
+        mixerInUse = true;
+        channels_ = Mix_AllocateChannels(startChannels);
+        shots_.resize(static_cast<size_t>(channels_));
+    }
+
+    ~MixerDevice() override {
+        Mix_HaltChannel(-1);
+        Mix_HaltMusic();
+        for (auto& c : clips_) {
+            if (c.music) Mix_FreeMusic(c.music);
+            if (c.chunk) Mix_FreeChunk(c.chunk);
+        }
+        Mix_CloseAudio();
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        mixerInUse = false;
+    }
+
+    bool ok() const override { return true; }
+
+    int loadClip(const std::string& path) override {
+        Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+        if (!chunk) return -1;
+        clips_.push_back({path, chunk, nullptr, false});
+        return static_cast<int>(clips_.size()) - 1;
+    }
+
+    int reserveVoice() override {
+        if (!freeVoices_.empty()) {
+            int v = freeVoices_.back();
+            freeVoices_.pop_back();
+            return v;
+        }
+        if (reserved_ + 8 > channels_ && !grow()) return -1;
+        int v = reserved_;
+        Mix_HaltChannel(v);  // a one-shot may still be running on the channel taken over
+        reserved_ = Mix_ReserveChannels(reserved_ + 1);
+        voiceVolume_.resize(static_cast<size_t>(reserved_), 1.f);
+        return v < reserved_ ? v : -1;
+    }
+
+    void releaseVoice(int voice) override {
+        if (!isVoice(voice)) return;
+        Mix_HaltChannel(voice);
+        freeVoices_.push_back(voice);
+    }
+
+    void playOn(int voice, int clip, bool loop) override {
+        Mix_Chunk* chunk = chunkOf(clip);
+        if (!isVoice(voice) || !chunk) return;
+        Mix_Volume(voice, mixVolume(voiceVolume_[static_cast<size_t>(voice)]));
+        Mix_PlayChannel(voice, chunk, loop ? -1 : 0);
+    }
+
+    void stopVoice(int voice) override {
+        if (isVoice(voice)) Mix_HaltChannel(voice);
+    }
+
+    bool voicePlaying(int voice) const override { return isVoice(voice) && Mix_Playing(voice) != 0; }
+
+    void setVoiceVolume(int voice, float volume) override {
+        if (!isVoice(voice)) return;
+        voiceVolume_[static_cast<size_t>(voice)] = volume;
+        Mix_Volume(voice, mixVolume(volume));
+    }
+
+    // Picks a free one-shot channel itself, so the volume is set before the first sample.
+    void playOnce(int group, int clip, float volume) override {
+        Mix_Chunk* chunk = chunkOf(clip);
+        if (!chunk) return;
+        int ch = freeShotChannel();
+        if (ch < 0) return;  // every channel busy: this cue is dropped, nothing is cut
+        shots_[static_cast<size_t>(ch)] = {group, volume};
+        Mix_Volume(ch, mixVolume(groupVolume(group) * volume));
+        Mix_PlayChannel(ch, chunk, 0);
+    }
+
+    // Applies at once to the group's running one-shots too (mute silences them).
+    void setGroupVolume(int group, float volume) override {
+        groups_[group] = volume;
+        for (int ch = reserved_; ch < channels_; ++ch) {
+            const Shot& s = shots_[static_cast<size_t>(ch)];
+            if (s.group == group && Mix_Playing(ch)) Mix_Volume(ch, mixVolume(volume * s.volume));
+        }
+    }
+
+    void playMusic(int clip, bool loop) override {
+        if (clip < 0 || static_cast<size_t>(clip) >= clips_.size()) return;
+        Clip& c = clips_[static_cast<size_t>(clip)];
+        if (!c.music && !c.musicFailed) {
+            c.music = Mix_LoadMUS(c.path.c_str());
+            c.musicFailed = c.music == nullptr;
+        }
+        if (!c.music) return;
+        Mix_VolumeMusic(mixVolume(musicVolume_));
+        Mix_PlayMusic(c.music, loop ? -1 : 1);
+    }
+
+    void stopMusic() override { Mix_HaltMusic(); }
+    bool musicPlaying() const override { return Mix_PlayingMusic() != 0; }
+
+    void setMusicVolume(float volume) override {
+        musicVolume_ = volume;
+        Mix_VolumeMusic(mixVolume(volume));
+    }
+
+private:
+    struct Clip {
+        std::string path;
+        Mix_Chunk* chunk;
+        Mix_Music* music;
+        bool musicFailed;
+    };
+    struct Shot {
+        int group = -1;
+        float volume = 1.f;
+    };
+
+    bool isVoice(int voice) const { return voice >= 0 && voice < reserved_; }
+
+    Mix_Chunk* chunkOf(int clip) const {
+        return clip >= 0 && static_cast<size_t>(clip) < clips_.size() ? clips_[static_cast<size_t>(clip)].chunk
+                                                                        : nullptr;
+    }
+
+    float groupVolume(int group) const {
+        auto it = groups_.find(group);
+        return it == groups_.end() ? 1.f : it->second;
+    }
+
+    bool grow() {
+        if (channels_ >= maxChannels) return false;
+        int before = channels_;
+        channels_ = Mix_AllocateChannels(std::min(maxChannels, channels_ + 16));
+        shots_.resize(static_cast<size_t>(channels_));
+        return channels_ > before;
+    }
+
+    int freeShotChannel() {
+        for (;;) {
+            for (int ch = reserved_; ch < channels_; ++ch)
+                if (!Mix_Playing(ch)) return ch;
+            if (!grow()) return -1;
+        }
+    }
+
+    std::vector<Clip> clips_;
+    std::vector<Shot> shots_;
+    std::vector<float> voiceVolume_;
+    std::vector<int> freeVoices_;
+    std::map<int, float> groups_;
+    float musicVolume_ = 1.f;
+    int channels_ = 0;
+    int reserved_ = 0;
+};
+
+}  // namespace
+
+AudioDevice* makeMixerDevice(bool headless, std::string& why) {
+    if (mixerInUse) {
+        why = "the audio device is already in use";
+        return makeSilentDevice(why);
+    }
+    if (headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        why = std::string("cannot start audio: ") + SDL_GetError();
+        return makeSilentDevice(why);
+    }
+    Mix_Init(MIX_INIT_OGG);  // WAV needs no decoder; a missing OGG decoder shows when a clip loads
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        why = std::string("cannot open the audio device: ") + Mix_GetError();
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return makeSilentDevice(why);
+    }
+    return new MixerDevice;
+}
+
+}  // namespace plat
