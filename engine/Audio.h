@@ -2,6 +2,7 @@
 // channel, a shine channel, mute. Every event is recorded for the automation driver.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 namespace eng {
 
 class Log;
+using AudioDevice = plat::AudioDevice;
 
 struct SoundEvent {
     std::string source;  // "main", "loop", "shine" or the object name of another source
@@ -24,10 +26,16 @@ class Audio {
 public:
     explicit Audio(Log& log);
     ~Audio();
-    // Opens the device (null: the silent device). No device is a log line; the game goes on.
+    // Opens the device (null: the silent device, quietly). A device that is not ok is a log
+    // line; the game goes on silently.
     void open(std::unique_ptr<plat::AudioDevice> device);
     void setClipFolder(std::string folder);
     bool hasClip(const std::string& name) const;  // a file for it exists
+    // The device's clip for `name` (NAME.ogg, else NAME.wav), loaded once; -1 when there is
+    // none (a warning the first time a named clip is missing).
+    int clip(const std::string& name);
+    // A fresh one-shot group for a source other than the main one (group 0).
+    int newGroup() { return nextGroup_++; }
     plat::AudioDevice& device();
     void record(SoundEvent e) { events_.push_back(std::move(e)); }
     const std::vector<SoundEvent>& events() const { return events_; }
@@ -37,6 +45,8 @@ private:
     std::unique_ptr<plat::AudioDevice> device_;
     std::string folder_;
     std::vector<SoundEvent> events_;
+    std::map<std::string, int> clips_;
+    int nextGroup_ = 1;
 };
 
 class AudioSource : public Component {
@@ -63,8 +73,13 @@ public:
     void onDestroy() override;
 
 private:
-    bool playing_ = false;
+    bool isMain() const { return channel == "main"; }
+    // Non-main sources hold one reserved voice, taken on awake (or the first play before it).
+    void ensureVoice();
+    void applyVolume();
+    void record(const char* event, const std::string& clipName);
     int voice_ = -1;
+    int group_ = 0;
 };
 
 }  // namespace eng
