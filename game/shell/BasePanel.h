@@ -1,0 +1,26 @@
+// Base of every screen panel: the state it shows, popup flag, its button bar, the back button
+// handler and the four appear/disappear hooks the navigation controller calls.
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/Ref.h"
+#include "engine/RegistryBuilder.h"
+#include "game/shell/GameNavigationController.h"
+
+class BaseButtonsMenu;
+
+class BasePanel : public eng::Component {
+    ENG_COMPONENT(BasePanel)
+public:
+    GameNavigationController::GameState state = GameNavigationController::GameState::MainMenu;
+    bool isPopup = false;
+    eng::Ref<BaseButtonsMenu> baseButtonsMenu;
+
+    // Back buttons are bound here: one step back; on the last screen it does nothing.
+    virtual void BackBtnPressed();
+
+    virtual void MenuWillAppear() {}
+    virtual void MenuDidAppear() {}
+    virtual void MenuWillDisappear() {}
+    virtual void MenuDidDisappear() {}
+};
