@@ -16,7 +16,7 @@ public:
     // Voices: a voice plays one clip; reserved voices are addressed by id from reserve().
     virtual int reserveVoice() = 0;
     // Gives a reserved voice back (its sound stops); a later reserveVoice may hand it out again.
-    virtual void releaseVoice(int voice) {}
+    virtual void releaseVoice(int /*voice*/) {}
     virtual void playOn(int voice, int clip, bool loop) = 0;
     virtual void stopVoice(int voice) = 0;
     virtual bool voicePlaying(int voice) const = 0;

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -58,6 +59,15 @@ void reapFinished() {
 }
 
 }  // namespace
+
+void waitForUrlOpeners() {
+    for (pid_t pid : children()) {
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }
+    children().clear();
+}
 
 bool openUrl(const std::string& url, std::string& error) {
     reapFinished();

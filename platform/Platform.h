@@ -73,6 +73,9 @@ std::string defaultPicturesDir();
 bool ensureDir(const std::string& path, std::string& error);
 
 // Opens an http or https address with the desktop's opener (no shell); other schemes refuse.
+// The opener runs on its own; openUrl does not wait for it.
 bool openUrl(const std::string& url, std::string& error);
+// Waits until every opener started so far has ended (shutdown and tests).
+void waitForUrlOpeners();
 
 }  // namespace plat
