@@ -66,7 +66,9 @@ public:
     void playOneShot(const ClipName& c);  // overlaps, never cuts a running sound
     void setClip(const ClipName& c);  // records "clip"; does not start playback
     void setMute(bool m);             // records "mute"/"unmute"
-    bool isPlaying() const;
+    // Playing from play() until stop(), whether or not the device could load the clip and
+    // however long the clip is: the game's flow must not hang on wall-clock audio or on files.
+    bool isPlaying() const { return playing_; }
     std::string sourceName() const;
 
     void awake() override;
@@ -78,6 +80,8 @@ private:
     void ensureVoice();
     void applyVolume();
     void record(const char* event, const std::string& clipName);
+    int group() const { return isMain() ? 0 : group_; }
+    bool playing_ = false;
     int voice_ = -1;
     int group_ = 0;
 };

@@ -216,6 +216,7 @@ private:
             return;
         }
         target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
+        if (target_) SDL_SetTextureBlendMode(target_, SDL_BLENDMODE_NONE);  // the frame replaces the window
         if (!target_ || SDL_SetRenderTarget(renderer_, target_) != 0) {
             if (target_) SDL_DestroyTexture(target_);
             target_ = nullptr;
