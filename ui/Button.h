@@ -16,10 +16,13 @@ public:
     void onPointerHover(bool over) override;
     void onDisable() override;
     void start() override;
+    void update() override;
     void refresh();  // shows the picture of the current state
 
 private:
+    const std::string& currentName() const;
     bool pressed_ = false, hover_ = false;
+    std::string shown_;  // the state name shown last
 };
 
 // Tap and press bindings to named operations (see eng::Binding): runs them on the events of

@@ -18,7 +18,8 @@ public:
     std::string fillDirection = "vertical";
     eng::Vec3 color{1.f, 1.f, 1.f};
 
-    float fillAmount() const { return fill_; }
+    // The fill in 0..1 (a scene file's out-of-range "fill" reads clamped as well).
+    float fillAmount() const;
     void setFillAmount(float f);
     // Stored as set (may leave 0..1); drawn clamped.
     float alpha() const { return alpha_; }
@@ -29,6 +30,7 @@ public:
     void makePixelPerfect();
 
     bool drawDepth(int& d) const override { d = depth; return true; }
+    void awake() override;
     void validate(eng::SceneCheck& check) const override;
 
     // Registered as fields "fill" and "alpha" (so copies and scene files carry them).
@@ -54,6 +56,7 @@ public:
     float fps = 12.f;
     bool loop = true;
     void play();  // enables and restarts from the first frame
+    void start() override;
     void onEnable() override;
     void onDisable() override;
     void update() override;
@@ -61,6 +64,7 @@ public:
     int frame() const { return frame_; }
 
 private:
+    void show();  // puts the current frame on the Picture
     int frame_ = 0;
     float clock_ = 0.f;
 };

@@ -4,7 +4,9 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "platform/Platform.h"
 
@@ -16,17 +18,29 @@ namespace ui {
 class ArtLibrary {
 public:
     explicit ArtLibrary(std::string folder);
+    // Names are plain file names inside the folder: a name with a path separator is unknown.
     bool exists(const std::string& name) const;
     // The picture's own size in layout units (from the SVG), false if unknown.
     bool size(const std::string& name, float& w, float& h) const;
     // The renderer's texture for the picture (rasterised on first use), -1 on failure.
     int texture(plat::Video& video, const std::string& name, float scale);
     const std::string& folder() const { return folder_; }
+    std::string path(const std::string& name) const;
+    // One error line per unknown or broken picture name, however often it is asked for.
+    void reportMissing(const std::string& name, const std::string& why = "");
+    // Gives the textures back to `video` (before the video goes).
+    void releaseTextures(plat::Video& video);
 
 private:
+    struct Raster {
+        int id = -1;  // -1: the picture could not be made (not retried at this scale)
+        float scale = 0.f;
+    };
     std::string folder_;
-    std::map<std::string, int> textures_;
+    std::map<std::string, Raster> textures_;
     mutable std::map<std::string, std::pair<float, float>> sizes_;
+    mutable std::map<std::string, bool> exists_;
+    std::set<std::string> reported_;
 };
 
 // The art library the game uses (set by the app; tests may set their own).
@@ -43,6 +57,9 @@ public:
 class Renderer {
 public:
     Renderer(plat::Video& video, ArtLibrary& art);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
     void draw(const eng::Scene& scene);  // clears, draws, presents
     void addOverlay(Overlay* o);
     void removeOverlay(Overlay* o);
@@ -52,15 +69,30 @@ public:
     float offsetY() const;
     plat::Video& video() { return video_; }
     ArtLibrary& library() { return art_; }
-    // Draws one picture by name at a layout rectangle (centre x, y; size w, h) - overlays use it.
+    // Overlay helpers in layout units, the scene's own (origin at the layout's centre, y up):
+    // one picture by name in a rectangle (centre cx, cy; size w, h), and a line of text
+    // centred at cx, cy with a point size in layout units.
     void drawPicture(const std::string& name, float cx, float cy, float w, float h, float alpha = 1.f);
-    void drawText(const std::string& text, float cx, float cy, int size);
+    void drawText(const std::string& text, float cx, float cy, int size, uint8_t r = 255, uint8_t g = 255,
+                  uint8_t b = 255);
+
+    // Screen pixels of a layout point (y up, origin at the layout's centre).
+    float screenX(float layoutX) const;
+    float screenY(float layoutY) const;
 
 private:
+    struct TextTexture {
+        int id = -1;
+        int width = 0, height = 0;
+    };
+    const TextTexture& text(const std::string& text, int pointSize, uint8_t r, uint8_t g, uint8_t b);
+    void drawScene(const eng::Scene& scene);
+    void fillBars();
+
     plat::Video& video_;
     ArtLibrary& art_;
     std::vector<Overlay*> overlays_;
-    std::map<std::string, int> textCache_;
+    std::map<std::string, TextTexture> textCache_;
 };
 
 }  // namespace ui

@@ -36,6 +36,12 @@ protected:
     float factor_ = 0.f;
     bool forward_ = true;
     float delayLeft_ = 0.f;
+
+private:
+    void advance(float dt);
+    void finish();  // end of a "once" play: end value, disable, finished bindings
+    bool playRequested_ = false;  // told to play before its first run
+    bool started_ = false;        // the delay has been taken since the last reset
 };
 
 class TweenPosition : public Tween {
@@ -67,6 +73,7 @@ class TweenAlpha : public Tween {
     ENG_COMPONENT(TweenAlpha)
 public:
     float from = 1.f, to = 1.f;
+    void validate(eng::SceneCheck& check) const override;
 protected:
     void apply(float t) override;  // the Picture on the same object
 };
