@@ -41,6 +41,7 @@ public:
     void invoke(std::string_view op, float delay);
     bool isInvoking(std::string_view op) const;
     void cancelInvoke(std::string_view op);
+    void cancelInvoke();  // every timed call of this component
 
     // Upward message: runs every no-argument operation named `op` on every component of this
     // object and each ancestor, skipping objects that are not active in the hierarchy.
@@ -55,6 +56,8 @@ public:
     virtual void onEnable() {}
     virtual void start() {}
     virtual void update() {}
+    // Runs after the routine steps for components the engine was given with addLateUpdate.
+    virtual void lateUpdate() {}
     virtual void onDisable() {}
     virtual void onDestroy() {}
 
@@ -90,7 +93,11 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool enableSent_ = false;
+    bool firstRunQueued_ = false;
     std::shared_ptr<void> life_;
 };
 
 }  // namespace eng
+
+// Components are used with their objects: one include gives both.
+#include "engine/Object.h"

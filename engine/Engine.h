@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "engine/Clock.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
+#include "engine/Physics.h"
 #include "engine/Scene.h"
 #include "engine/Settings.h"
 #include "engine/Time.h"
@@ -33,12 +35,18 @@ public:
     ~Engine();
 
     Scene& scene() { return scene_; }
+    const Scene& scene() const { return scene_; }
     Log& log() { return log_; }
+    const Log& log() const { return log_; }
     Settings& settings() { return settings_; }
+    const Settings& settings() const { return settings_; }
     Time& time() { return time_; }
+    const Time& time() const { return time_; }
     Input& input() { return input_; }
     Audio& audio() { return audio_; }
+    const Audio& audio() const { return audio_; }
     LocalClock& clock() { return clock_; }
+    Physics& physics() { return physics_; }
     std::mt19937& random() { return random_; }
     const EngineConfig& config() const { return config_; }
 
@@ -69,8 +77,14 @@ private:
     Input input_;
     Audio audio_;
     LocalClock clock_;
+    Physics physics_;
     std::mt19937 random_;
     Scene scene_;
+    struct LateUpdate {
+        Component* c = nullptr;
+        std::weak_ptr<void> life;
+    };
+    std::vector<LateUpdate> lateUpdates_;
     bool quitRequested_ = false;
     bool shutDown_ = false;
 };

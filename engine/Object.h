@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/Component.h"
@@ -67,6 +68,8 @@ public:
     bool isTemplate() const;  // belongs to the template set, not the live scene
     bool dontDestroyOnLoad = false;
     bool destroyPending() const { return destroyPending_; }
+    // The destroy has begun (end of frame, scene load or shutdown): no longer counted by tag.
+    bool destroying() const { return destroying_; }
 
     // Scene-file identity (unique within the loaded files), used by references.
     std::string id;
@@ -80,6 +83,7 @@ private:
     Scene* scene_ = nullptr;
     bool active_ = true;
     bool destroyPending_ = false;
+    bool destroying_ = false;
     bool template_ = false;
     std::vector<std::unique_ptr<Object>> children_;
     std::vector<std::unique_ptr<Component>> components_;
@@ -102,3 +106,5 @@ std::vector<T*> Object::getComponents() const {
 }
 
 }  // namespace eng
+
+#include "engine/RegistryBuilderImpl.h"

@@ -122,23 +122,24 @@ private:
 //   }
 // The body runs once, the first time the class is used; the class is known by name from
 // program start (static registration: build the class's object file into the program).
-#define ENG_REGISTER(Class, Base)                                                  \
+// The description is filled in after the name is set, so a class may hold references to its
+// own kind (a bowl's `nextBowl`) or to classes that refer back to it.
+#define ENG_REGISTER_WITH(Class, Base, abstractClass)                             \
     static void engDescribe_##Class(::eng::ClassBuilder<Class>& r);                 \
     const ::eng::ClassInfo& Class::staticClass() {                                  \
-        static const ::eng::ClassInfo info =                                        \
-            ::eng::ClassBuilder<Class>::build(#Class, &Base::staticClass(), engDescribe_##Class); \
+        static ::eng::ClassInfo info;                                               \
+        static bool described = false;                                              \
+        if (!described) {                                                           \
+            described = true;                                                       \
+            ::eng::ClassBuilder<Class>::fill(info, #Class, &Base::staticClass(),    \
+                                             engDescribe_##Class, abstractClass);   \
+        }                                                                           \
         return info;                                                                \
     }                                                                               \
     static const ::eng::Registrar engRegistrar_##Class(&Class::staticClass);        \
     static void engDescribe_##Class([[maybe_unused]] ::eng::ClassBuilder<Class>& r)
 
+#define ENG_REGISTER(Class, Base) ENG_REGISTER_WITH(Class, Base, false)
+
 // For abstract classes (no factory): same use.
-#define ENG_REGISTER_ABSTRACT(Class, Base)                                         \
-    static void engDescribe_##Class(::eng::ClassBuilder<Class>& r);                 \
-    const ::eng::ClassInfo& Class::staticClass() {                                  \
-        static const ::eng::ClassInfo info = ::eng::ClassBuilder<Class>::buildAbstract( \
-            #Class, &Base::staticClass(), engDescribe_##Class);                     \
-        return info;                                                                \
-    }                                                                               \
-    static const ::eng::Registrar engRegistrar_##Class(&Class::staticClass);        \
-    static void engDescribe_##Class([[maybe_unused]] ::eng::ClassBuilder<Class>& r)
+#define ENG_REGISTER_ABSTRACT(Class, Base) ENG_REGISTER_WITH(Class, Base, true)

@@ -42,7 +42,7 @@ struct Binding {
 template <class E>
 struct EnumTraits;
 
-class ClassInfo;
+struct ClassInfo;
 struct FieldInfo;
 
 // Registers a class by name at program start.
@@ -56,8 +56,8 @@ public:
     // Supported member types: bool, int, float, std::string, Vec3, Quat, enums with EnumTraits,
     // PictureName, ClipName, Ref<Object>, Ref<T> for any component class T, Binding, and
     // std::vector of any of these.
-    template <class M>
-    ClassBuilder& field(const char* name, M C::*member);
+    template <class M, class B>
+    ClassBuilder& field(const char* name, M B::*member);
 
     // Operations: void (C::*)(), void (C::*)(Object*), void (C::*)(bool), void (C::*)(int),
     // void (C::*)(Object*, int). Base-class member functions are accepted too.
@@ -67,6 +67,9 @@ public:
     static ClassInfo build(const char* name, const ClassInfo* base, void (*describe)(ClassBuilder&));
     static ClassInfo buildAbstract(const char* name, const ClassInfo* base,
                                    void (*describe)(ClassBuilder&));
+    // What the registration macros use: names `info` first, then describes it.
+    static void fill(ClassInfo& info, const char* name, const ClassInfo* base,
+                     void (*describe)(ClassBuilder&), bool abstractClass);
 
 private:
     ClassInfo* info_ = nullptr;

@@ -11,6 +11,8 @@
 //   startRoutine(flourFilling());
 #pragma once
 
+#include <exception>
+
 #include "engine/Coro.h"
 
 namespace eng {
@@ -31,8 +33,11 @@ public:
     using Handle = std::coroutine_handle<promise_type>;
     struct promise_type {
         enum class Wake { Time, EndOfFrame, NextFrame } wake = Wake::NextFrame;
-        double wakeAt = 0.0;  // game time
+        float waitSeconds = 0.f;  // the last WaitSeconds asked for
+        double wakeAt = 0.0;      // game time (set by the scene when the routine suspends)
+        long long waitFrame = 0;  // frame in which the wait began
         bool done = false;
+        std::exception_ptr error;
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { done = true; return {}; }

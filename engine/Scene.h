@@ -2,6 +2,7 @@
 // deferred destroys and scene loads.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@
 namespace eng {
 
 class Engine;
+class Routine;
 
 class Scene {
 public:
@@ -59,13 +61,69 @@ public:
     // destroy notices), then `build` creates the new scene's objects.
     void load(const std::function<void(Scene&)>& build);
 
+    // Destroys every live object at once with its notices (the end of the application).
+    void destroyAll();
+
 private:
     friend class Object;
+    friend class Component;
     friend class Engine;
+
+    struct Held {
+        Object* obj = nullptr;
+        std::weak_ptr<void> life;
+    };
+    struct TimedCall {
+        Component* owner = nullptr;
+        std::weak_ptr<void> life;
+        std::string op;
+        double due = 0.0;
+        uint64_t seq = 0;
+    };
+    struct RoutineSlot;
+    struct FirstRun {
+        Component* c = nullptr;
+        std::weak_ptr<void> life;
+    };
+
+    // Frame phases, in the order the engine runs them.
+    void runFirstRuns();
+    void runUpdates();
+    void runTimedCalls();
+    void runRoutines(bool endOfFrame);
+
+    // Lifecycle (rule 1) of a subtree that became active or inactive in the hierarchy.
+    static void activateTree(Object& o);
+    static void deactivateTree(Object& o);
+    static void sendAwakeAndEnable(Component& c);
+    static void queueFirstRun(Component& c);
+    // Runs one notice, keeping exceptions out of the frame loop.
+    static void notify(Component& c, const char* what, void (Component::*fn)());
+    static void logError(const Object* o, const std::string& text);
+
+    void destroyNow(Object* obj);
+    void destroyNotices(Object& o);
+    static void markDestroying(Object& o);
+    std::vector<std::unique_ptr<Object>>* containerOf(const Object& o);
+    std::unique_ptr<Object> cloneTree(const Object& src, std::vector<std::pair<const Object*, Object*>>& objects,
+                                      std::vector<std::pair<const Component*, Component*>>& comps);
+
+    void addTimedCall(Component& c, std::string op, float delay);
+    void startRoutine(Component& c, Routine&& routine);
+    void stepRoutine(RoutineSlot& slot);
+    void stopRoutines(const Component& c);
+    void compactRoutines();
+    void forgetComponent(const Component& c);
+
     Engine& engine_;
+    std::vector<FirstRun> firstRuns_;
+    std::vector<TimedCall> timed_;
+    uint64_t timedSeq_ = 0;
+    std::vector<std::unique_ptr<RoutineSlot>> routines_;
+    int routinePasses_ = 0;  // routine steps under way: slots are only removed outside them
     std::vector<std::unique_ptr<Object>> roots_;
     std::vector<std::unique_ptr<Object>> templates_;
-    std::vector<Object*> pendingDestroy_;
+    std::vector<Held> pendingDestroy_;
 };
 
 template <class T>

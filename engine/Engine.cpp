@@ -1,0 +1,92 @@
+// The engine's services and the frame loop's fixed order of phases.
+#include "engine/Engine.h"
+
+#include <stdexcept>
+
+namespace eng {
+
+namespace {
+
+Engine* g_current = nullptr;
+
+template <class F>
+void guarded(Log& log, const char* phase, F&& fn) {
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        log.error(std::string(phase) + " failed: " + e.what());
+    } catch (...) {
+        log.error(std::string(phase) + " failed");
+    }
+}
+
+}  // namespace
+
+Engine::Engine(EngineConfig cfg, std::unique_ptr<AudioDevice> audioDevice)
+    : config_(std::move(cfg)), settings_(log_), audio_(log_), scene_(*this) {
+    g_current = this;
+    settings_.open(makeMemoryStore());
+    audio_.open(std::move(audioDevice));
+    if (!clock_.setStart(config_.startTime))
+        log_.error("Start time '" + config_.startTime + "' is not YYYY-MM-DDTHH:MM:SS; using the real clock");
+    random_.seed(config_.seed ? config_.seed : std::random_device{}());
+    input_.setScreen(config_.screenWidth, config_.screenHeight);
+}
+
+Engine::~Engine() {
+    shutdown();
+    if (g_current == this) g_current = nullptr;
+}
+
+void Engine::runFrame(float dt, const std::function<void()>& draw) {
+    time_.beginFrame(dt);
+    clock_.advance(time_.unscaledDeltaTime());
+    guarded(log_, "Input", [&] { input_.beginFrame(scene_); });
+    guarded(log_, "Physics", [&] { physics_.step(scene_, time_.deltaTime()); });
+    guarded(log_, "First runs", [&] { scene_.runFirstRuns(); });
+    guarded(log_, "Updates", [&] { scene_.runUpdates(); });
+    guarded(log_, "Timed calls", [&] { scene_.runTimedCalls(); });
+    guarded(log_, "Routines", [&] { scene_.runRoutines(false); });
+    guarded(log_, "Late updates", [&] {
+        std::erase_if(lateUpdates_, [](const LateUpdate& l) { return l.life.expired(); });
+        std::vector<LateUpdate> list = lateUpdates_;
+        for (auto& l : list) {
+            if (l.life.expired() || !l.c->isActiveAndEnabled()) continue;
+            try {
+                l.c->lateUpdate();
+            } catch (const std::exception& e) {
+                log_.error(l.c->classInfo().name + " on '" + l.c->object().name + "': lateUpdate failed: " + e.what());
+            }
+        }
+    });
+    if (draw) guarded(log_, "Drawing", draw);
+    guarded(log_, "End-of-frame routines", [&] { scene_.runRoutines(true); });
+    guarded(log_, "Destroys", [&] { scene_.flushDestroys(); });
+}
+
+void Engine::addLateUpdate(Component* c) {
+    if (!c) return;
+    for (auto& l : lateUpdates_)
+        if (l.c == c && !l.life.expired()) return;
+    lateUpdates_.push_back({c, c->lifeToken()});
+}
+
+void Engine::removeLateUpdate(Component* c) {
+    std::erase_if(lateUpdates_, [&](const LateUpdate& l) { return l.c == c; });
+}
+
+void Engine::shutdown() {
+    if (shutDown_) return;
+    shutDown_ = true;
+    guarded(log_, "Shutdown", [&] { scene_.destroyAll(); });
+    guarded(log_, "Writing settings", [&] { settings_.flush(); });
+}
+
+Engine& current() {
+    if (!g_current) throw std::logic_error("no engine is running");
+    return *g_current;
+}
+
+bool hasCurrent() { return g_current != nullptr; }
+
+}  // namespace eng

@@ -1,0 +1,281 @@
+// The class registry by name, class look-ups through the bases, and the value readers shared
+// by every field type.
+#include "engine/Registry.h"
+
+#include <cmath>
+#include <limits>
+
+#include "engine/Component.h"
+#include "engine/Object.h"
+
+namespace eng {
+
+const char* EnumInfo::nameOf(int v) const {
+    for (auto& [name, value] : values)
+        if (value == v) return name.c_str();
+    return nullptr;
+}
+
+bool EnumInfo::valueOf(std::string_view name, int& out) const {
+    for (auto& [n, value] : values)
+        if (n == name) {
+            out = value;
+            return true;
+        }
+    return false;
+}
+
+const FieldInfo* ClassInfo::findField(std::string_view n) const {
+    for (const ClassInfo* c = this; c; c = c->base)
+        for (auto& f : c->fields)
+            if (f.name == n) return &f;
+    return nullptr;
+}
+
+const OpInfo* ClassInfo::findOp(std::string_view n) const {
+    for (const ClassInfo* c = this; c; c = c->base)
+        for (auto& o : c->ops)
+            if (o.name == n) return &o;
+    return nullptr;
+}
+
+bool ClassInfo::isA(const ClassInfo& other) const {
+    for (const ClassInfo* c = this; c; c = c->base)
+        if (c == &other) return true;
+    return false;
+}
+
+std::vector<const FieldInfo*> ClassInfo::allFields() const {
+    std::vector<const ClassInfo*> chain;
+    for (const ClassInfo* c = this; c; c = c->base) chain.push_back(c);
+    std::vector<const FieldInfo*> out;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+        for (auto& f : (*it)->fields) out.push_back(&f);
+    return out;
+}
+
+Registry& Registry::instance() {
+    static Registry registry;
+    return registry;
+}
+
+void Registry::add(const ClassInfo* info) {
+    if (!info) return;
+    for (const ClassInfo* c : classes_)
+        if (c == info || c->name == info->name) return;  // first registration wins
+    classes_.push_back(info);
+}
+
+const ClassInfo* Registry::find(std::string_view name) const {
+    for (const ClassInfo* c : classes_)
+        if (c->name == name) return c;
+    return nullptr;
+}
+
+Registrar::Registrar(const ClassInfo& (*get)()) {
+    Registry::instance().add(&Component::staticClass());
+    Registry::instance().add(&get());
+}
+
+namespace detail {
+
+std::string describeValue(const Json& v) {
+    std::string text = v.dump();
+    if (text.size() > 60) text = text.substr(0, 57) + "...";
+    return text;
+}
+
+Json objectName(const Object* o) { return o ? Json(o->name) : Json(nullptr); }
+
+bool readBool(const Json& v, bool& out, std::string& error) {
+    if (!v.is_boolean()) {
+        error = "expected true or false, not " + describeValue(v);
+        return false;
+    }
+    out = v.get<bool>();
+    return true;
+}
+
+bool readInt(const Json& v, int& out, std::string& error) {
+    if (v.is_number_integer()) {
+        const long long n = v.is_number_unsigned()
+                                ? static_cast<long long>(std::min<unsigned long long>(
+                                      v.get<unsigned long long>(), std::numeric_limits<long long>::max()))
+                                : v.get<long long>();
+        if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max()) {
+            error = "number out of range: " + describeValue(v);
+            return false;
+        }
+        out = static_cast<int>(n);
+        return true;
+    }
+    if (v.is_number_float()) {
+        const double d = v.get<double>();
+        if (std::isfinite(d) && d == std::floor(d) && d >= std::numeric_limits<int>::min() &&
+            d <= std::numeric_limits<int>::max()) {
+            out = static_cast<int>(d);
+            return true;
+        }
+    }
+    error = "expected a whole number, not " + describeValue(v);
+    return false;
+}
+
+bool readFloat(const Json& v, float& out, std::string& error) {
+    if (!v.is_number()) {
+        error = "expected a number, not " + describeValue(v);
+        return false;
+    }
+    out = v.get<float>();
+    return true;
+}
+
+bool readString(const Json& v, std::string& out, std::string& error) {
+    if (v.is_null()) {
+        out.clear();
+        return true;
+    }
+    if (!v.is_string()) {
+        error = "expected a string, not " + describeValue(v);
+        return false;
+    }
+    out = v.get<std::string>();
+    return true;
+}
+
+bool readPicture(const Json& v, std::string& out, std::string& error) {
+    if (v.is_number_integer()) {  // pictures named by number ("0", "1", ...)
+        out = v.dump();
+        return true;
+    }
+    return readString(v, out, error);
+}
+
+bool readVec3(const Json& v, Vec3& out, std::string& error) {
+    if (v.is_array() && (v.size() == 2 || v.size() == 3)) {
+        bool numbers = true;
+        for (auto& e : v) numbers = numbers && e.is_number();
+        if (numbers) {
+            out = {v[0].get<float>(), v[1].get<float>(), v.size() == 3 ? v[2].get<float>() : 0.f};
+            return true;
+        }
+    }
+    error = "expected [x, y] or [x, y, z] numbers, not " + describeValue(v);
+    return false;
+}
+
+bool readQuat(const Json& v, Quat& out, std::string& error) {
+    if (v.is_number()) {
+        out = Quat::fromEuler({0.f, 0.f, v.get<float>()});
+        return true;
+    }
+    Vec3 e;
+    std::string inner;
+    if (v.is_array() && v.size() == 3 && readVec3(v, e, inner)) {
+        out = Quat::fromEuler(e);
+        return true;
+    }
+    error = "expected degrees about z or [x, y, z] degrees, not " + describeValue(v);
+    return false;
+}
+
+Json vecJson(Vec3 v) { return Json::array({v.x, v.y, v.z}); }
+
+bool readEnum(const Json& v, const EnumInfo& info, int& out, std::string& error) {
+    if (v.is_string()) {
+        if (info.valueOf(v.get<std::string>(), out)) return true;
+    } else if (v.is_number_integer()) {
+        int n = 0;
+        std::string inner;
+        if (readInt(v, n, inner) && info.nameOf(n)) {
+            out = n;
+            return true;
+        }
+    }
+    std::string names;
+    for (auto& [name, value] : info.values) names += (names.empty() ? "" : ", ") + name;
+    error = "expected one of " + names + ", not " + describeValue(v);
+    return false;
+}
+
+Json enumJson(const EnumInfo& info, int value) {
+    if (const char* n = info.nameOf(value)) return n;
+    return value;
+}
+
+bool readObject(const Json& v, RefResolver& resolver, Object*& out, std::string& error) {
+    out = nullptr;
+    if (v.is_null() || (v.is_string() && v.get<std::string>().empty())) return true;
+    if (!v.is_string()) {
+        error = "expected an object id, not " + describeValue(v);
+        return false;
+    }
+    const std::string id = v.get<std::string>();
+    out = resolver.resolve(id);
+    if (!out) {
+        error = "unknown id '" + id + "'";
+        return false;
+    }
+    return true;
+}
+
+bool readComponent(const Json& v, RefResolver& resolver, const ClassInfo& cls, Component*& out,
+                   std::string& error) {
+    out = nullptr;
+    Object* o = nullptr;
+    if (!readObject(v, resolver, o, error)) return false;
+    if (!o) return true;
+    out = o->getComponent(cls);
+    if (!out) {
+        error = "object '" + v.get<std::string>() + "' has no " + cls.name + " component";
+        return false;
+    }
+    return true;
+}
+
+bool readBinding(const Json& v, RefResolver& resolver, Binding& out, std::string& error) {
+    if (!v.is_object()) {
+        error = "expected a binding object {\"event\", \"target\", \"component\", \"op\", ...}, not " +
+                describeValue(v);
+        return false;
+    }
+    Binding b;
+    for (auto& [key, value] : v.items()) {
+        std::string inner;
+        bool ok = true;
+        if (key == "event")
+            ok = readString(value, b.event, inner);
+        else if (key == "component")
+            ok = readString(value, b.component, inner);
+        else if (key == "op")
+            ok = readString(value, b.op, inner);
+        else if (key == "number")
+            ok = readInt(value, b.number, inner);
+        else if (key == "target" || key == "arg") {
+            Object* o = nullptr;
+            ok = readObject(value, resolver, o, inner);
+            (key == "target" ? b.target : b.arg).reset(o);
+        } else if (key == "comment")
+            continue;
+        else {
+            error = "unknown binding key '" + key + "'";
+            return false;
+        }
+        if (!ok) {
+            error = key + ": " + inner;
+            return false;
+        }
+    }
+    out = std::move(b);
+    return true;
+}
+
+Json bindingJson(const Binding& b) {
+    return Json{{"event", b.event},         {"target", objectName(b.target.get())},
+                {"component", b.component}, {"op", b.op},
+                {"arg", objectName(b.arg.get())}, {"number", b.number}};
+}
+
+}  // namespace detail
+
+}  // namespace eng

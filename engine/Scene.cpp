@@ -1,0 +1,612 @@
+// The live scene and the template set: lifecycle notices, first runs, updates, timed calls,
+// routine steps, deferred destroys, template copies and look-ups.
+#include "engine/Scene.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <unordered_map>
+
+#include "engine/Engine.h"
+#include "engine/Routine.h"
+
+namespace eng {
+
+namespace {
+
+// Timed calls and waits are due within this much of their time, so 42 frames of 1/60 s
+// reach 0.7 s even though the float frame times add up a hair short.
+constexpr double kDueSlack = 1e-5;
+
+using Snapshot = std::vector<std::pair<Component*, std::weak_ptr<void>>>;
+
+Snapshot componentsOf(const Object& o) {
+    Snapshot s;
+    s.reserve(o.components().size());
+    for (auto& c : o.components()) s.emplace_back(c.get(), c->lifeToken());
+    return s;
+}
+
+std::vector<std::pair<Object*, std::weak_ptr<void>>> childrenOf(const Object& o) {
+    std::vector<std::pair<Object*, std::weak_ptr<void>>> s;
+    s.reserve(o.childCount());
+    for (auto& c : o.children()) s.emplace_back(c.get(), c->lifeToken());
+    return s;
+}
+
+std::string where(const Component& c) {
+    return c.classInfo().name + " on '" + c.object().name + "'";
+}
+
+}  // namespace
+
+struct Scene::RoutineSlot {
+    Component* owner = nullptr;
+    std::weak_ptr<void> life;
+    Routine::Handle handle;
+    bool running = false;
+    bool stopped = false;
+};
+
+Scene::Scene(Engine& engine) : engine_(engine) {}
+
+Scene::~Scene() {
+    for (auto& slot : routines_)
+        if (slot->handle) {
+            slot->handle.destroy();
+            slot->handle = {};
+        }
+    roots_.clear();
+    templates_.clear();
+    routines_.clear();
+}
+
+// ---- creation -------------------------------------------------------------------------------
+
+Object* Scene::createObject(std::string name) {
+    auto o = std::make_unique<Object>(std::move(name));
+    o->scene_ = this;
+    Object* raw = o.get();
+    roots_.push_back(std::move(o));
+    return raw;
+}
+
+Object* Scene::createTemplate(std::string name) {
+    auto o = std::make_unique<Object>(std::move(name));
+    o->scene_ = this;
+    o->template_ = true;
+    Object* raw = o.get();
+    templates_.push_back(std::move(o));
+    return raw;
+}
+
+std::vector<std::unique_ptr<Object>>* Scene::containerOf(const Object& o) {
+    if (o.parent_) return &o.parent_->children_;
+    for (auto* list : {&roots_, &templates_})
+        for (auto& p : *list)
+            if (p.get() == &o) return list;
+    return nullptr;
+}
+
+// ---- lifecycle ------------------------------------------------------------------------------
+
+void Scene::logError(const Object* o, const std::string& text) {
+    if (o && o->scene_)
+        o->scene_->engine_.log().error(text);
+    else if (hasCurrent())
+        current().log().error(text);
+    else
+        std::fprintf(stderr, "[error] %s\n", text.c_str());
+}
+
+void Scene::notify(Component& c, const char* what, void (Component::*fn)()) {
+    try {
+        (c.*fn)();
+    } catch (const std::exception& e) {
+        logError(c.object_, where(c) + ": " + what + " failed: " + e.what());
+    } catch (...) {
+        logError(c.object_, where(c) + ": " + what + " failed");
+    }
+}
+
+void Scene::queueFirstRun(Component& c) {
+    if (c.started_ || c.firstRunQueued_) return;
+    Scene* s = c.object_ ? c.object_->scene_ : nullptr;
+    if (!s) return;
+    c.firstRunQueued_ = true;
+    s->firstRuns_.push_back({&c, c.life_});
+}
+
+// Creation notice once, then the enable notice when enabled; the caller has checked that the
+// object is active in the hierarchy.
+void Scene::sendAwakeAndEnable(Component& c) {
+    std::weak_ptr<void> life = c.life_;
+    if (!c.awoken_) {
+        c.awoken_ = true;
+        notify(c, "awake", &Component::awake);
+        if (life.expired() || !c.object_->activeInHierarchy()) return;
+    }
+    if (c.enabled_ && !c.enableSent_) {
+        c.enableSent_ = true;
+        notify(c, "onEnable", &Component::onEnable);
+        if (life.expired()) return;
+        if (c.enabled_ && c.object_->activeInHierarchy()) queueFirstRun(c);
+    }
+}
+
+void Scene::activateTree(Object& o) {
+    std::weak_ptr<void> life = o.life_;
+    for (auto& [c, clife] : componentsOf(o)) {
+        if (life.expired() || !o.activeInHierarchy()) return;
+        if (!clife.expired()) sendAwakeAndEnable(*c);
+    }
+    for (auto& [child, clife] : childrenOf(o)) {
+        if (life.expired() || !o.activeInHierarchy()) return;
+        if (!clife.expired() && child->active_ && child->parent_ == &o) activateTree(*child);
+    }
+}
+
+void Scene::deactivateTree(Object& o) {
+    std::weak_ptr<void> life = o.life_;
+    for (auto& [c, clife] : componentsOf(o)) {
+        if (life.expired() || o.activeInHierarchy()) return;
+        if (clife.expired()) continue;
+        if (o.scene_) o.scene_->stopRoutines(*c);
+        if (c->enableSent_) {
+            c->enableSent_ = false;
+            notify(*c, "onDisable", &Component::onDisable);
+        }
+    }
+    for (auto& [child, clife] : childrenOf(o)) {
+        if (life.expired() || o.activeInHierarchy()) return;
+        if (!clife.expired() && child->parent_ == &o) deactivateTree(*child);
+    }
+}
+
+// ---- frame phases ---------------------------------------------------------------------------
+
+void Scene::runFirstRuns() {
+    // A first run may enable or create more components; they run in this same pass.
+    for (int pass = 0; !firstRuns_.empty(); ++pass) {
+        if (pass > 10000) {
+            engine_.log().error("First runs keep queueing more first runs; the rest wait a frame");
+            return;
+        }
+        std::vector<FirstRun> batch;
+        batch.swap(firstRuns_);
+        for (auto& f : batch) {
+            if (f.life.expired()) continue;
+            Component& c = *f.c;
+            c.firstRunQueued_ = false;
+            if (c.started_ || !c.isActiveAndEnabled()) continue;  // queued again when enabled
+            c.started_ = true;
+            notify(c, "start", &Component::start);
+        }
+    }
+}
+
+void Scene::runUpdates() {
+    Snapshot list;
+    std::function<void(const Object&)> walk = [&](const Object& o) {
+        if (!o.active_) return;
+        for (auto& c : o.components_)
+            if (c->started_ && c->enabled_) list.emplace_back(c.get(), c->life_);
+        for (auto& child : o.children_) walk(*child);
+    };
+    for (auto& r : roots_) walk(*r);
+    for (auto& [c, life] : list)
+        if (!life.expired() && c->started_ && c->isActiveAndEnabled()) notify(*c, "update", &Component::update);
+}
+
+void Scene::addTimedCall(Component& c, std::string op, float delay) {
+    const double due = engine_.time().time() + static_cast<double>(delay);
+    timed_.push_back({&c, c.life_, std::move(op), due, ++timedSeq_});
+}
+
+void Scene::runTimedCalls() {
+    const double now = engine_.time().time();
+    std::vector<std::pair<double, uint64_t>> due;
+    for (auto& t : timed_)
+        if (t.due - kDueSlack <= now) due.emplace_back(t.due, t.seq);
+    std::sort(due.begin(), due.end());
+    // Calls scheduled while these run are not in `due`: they wait for a later frame.
+    for (auto& [when, seq] : due) {
+        auto it = std::find_if(timed_.begin(), timed_.end(), [s = seq](const TimedCall& t) { return t.seq == s; });
+        if (it == timed_.end()) continue;  // cancelled meanwhile
+        TimedCall call = std::move(*it);
+        timed_.erase(it);
+        if (call.life.expired()) continue;
+        Component& c = *call.owner;
+        const OpInfo* op = c.classInfo().findOp(call.op);
+        if (!op || op->sig != OpInfo::Sig::None) {
+            engine_.log().error("Timed call '" + call.op + "' is not an operation of " + c.classInfo().name);
+            continue;
+        }
+        try {
+            op->call(c, {});
+        } catch (const std::exception& e) {
+            logError(c.object_, "Timed call '" + call.op + "' of " + where(c) + " failed: " + e.what());
+        } catch (...) {
+            logError(c.object_, "Timed call '" + call.op + "' of " + where(c) + " failed");
+        }
+    }
+}
+
+void Scene::startRoutine(Component& c, Routine&& routine) {
+    Routine::Handle h = routine.release();
+    if (!h) return;
+    if (!c.object_->activeInHierarchy()) {
+        h.destroy();
+        engine_.log().warning("Routine of " + where(c) + " not started: the object is inactive");
+        return;
+    }
+    auto slot = std::make_unique<RoutineSlot>();
+    slot->owner = &c;
+    slot->life = c.life_;
+    slot->handle = h;
+    RoutineSlot* raw = slot.get();
+    routines_.push_back(std::move(slot));
+    ++routinePasses_;
+    stepRoutine(*raw);
+    --routinePasses_;
+    compactRoutines();
+}
+
+void Scene::stepRoutine(RoutineSlot& slot) {
+    Routine::Handle h = slot.handle;
+    slot.running = true;
+    h.resume();
+    slot.running = false;
+    auto& p = h.promise();
+    if (p.error) {
+        std::string what = "unknown error";
+        try {
+            std::rethrow_exception(p.error);
+        } catch (const std::exception& e) {
+            what = e.what();
+        } catch (...) {
+        }
+        p.error = nullptr;
+        const Object* o = slot.life.expired() ? nullptr : slot.owner->object_;
+        logError(o ? o : nullptr, "Routine of " + (o ? where(*slot.owner) : std::string("a destroyed component")) +
+                                      " failed: " + what);
+    }
+    if (p.done || slot.stopped || slot.life.expired()) {
+        slot.stopped = true;
+        slot.handle = {};
+        h.destroy();
+        return;
+    }
+    p.wakeAt = engine_.time().time() + static_cast<double>(p.waitSeconds);
+    p.waitFrame = engine_.time().frameCount();
+}
+
+void Scene::runRoutines(bool endOfFrame) {
+    const double now = engine_.time().time();
+    const long long frame = engine_.time().frameCount();
+    std::vector<RoutineSlot*> list;
+    for (auto& s : routines_)
+        if (!s->stopped && s->handle) list.push_back(s.get());
+    ++routinePasses_;
+    for (RoutineSlot* s : list) {
+        if (s->stopped || !s->handle || s->life.expired()) continue;
+        auto& p = s->handle.promise();
+        using Wake = Routine::promise_type::Wake;
+        bool due = false;
+        if (endOfFrame)
+            due = p.wake == Wake::EndOfFrame;
+        else if (p.wake == Wake::NextFrame)
+            due = p.waitFrame < frame;
+        else if (p.wake == Wake::Time)
+            due = p.waitFrame < frame && now >= p.wakeAt - kDueSlack;
+        if (due) stepRoutine(*s);
+    }
+    --routinePasses_;
+    compactRoutines();
+}
+
+void Scene::stopRoutines(const Component& c) {
+    for (auto& s : routines_) {
+        if (s->owner != &c || s->stopped) continue;
+        s->stopped = true;
+        if (!s->running && s->handle) {  // a running routine is ended when it next suspends
+            Routine::Handle h = s->handle;
+            s->handle = {};
+            h.destroy();
+        }
+    }
+    compactRoutines();
+}
+
+void Scene::compactRoutines() {
+    if (routinePasses_ > 0) return;
+    std::erase_if(routines_, [](const std::unique_ptr<RoutineSlot>& s) { return s->stopped && !s->running; });
+}
+
+void Scene::forgetComponent(const Component& c) {
+    stopRoutines(c);
+    std::erase_if(timed_, [&](const TimedCall& t) { return t.owner == &c; });
+}
+
+// ---- destroys -------------------------------------------------------------------------------
+
+void Scene::destroy(Object* obj) {
+    if (!obj || obj->destroyPending_) return;
+    if (obj->scene_ && obj->scene_ != this) {
+        obj->scene_->destroy(obj);
+        return;
+    }
+    obj->destroyPending_ = true;
+    pendingDestroy_.push_back({obj, obj->life_});
+}
+
+void Scene::markDestroying(Object& o) {
+    o.destroying_ = true;
+    o.destroyPending_ = true;
+    for (auto& c : o.children_) markDestroying(*c);
+}
+
+void Scene::destroyNotices(Object& o) {
+    for (auto& [child, life] : childrenOf(o))
+        if (!life.expired()) destroyNotices(*child);
+    for (auto& [c, life] : componentsOf(o)) {
+        if (life.expired()) continue;
+        stopRoutines(*c);
+        if (c->enableSent_) {
+            c->enableSent_ = false;
+            notify(*c, "onDisable", &Component::onDisable);
+        }
+    }
+    for (auto& [c, life] : componentsOf(o)) {
+        if (life.expired() || !c->awoken_) continue;
+        c->awoken_ = false;
+        notify(*c, "onDestroy", &Component::onDestroy);
+    }
+}
+
+void Scene::destroyNow(Object* obj) {
+    if (!obj) return;
+    std::weak_ptr<void> life = obj->life_;
+    markDestroying(*obj);
+    destroyNotices(*obj);
+    if (life.expired()) return;
+    std::unique_ptr<Object> holder;
+    if (auto* list = containerOf(*obj)) {
+        auto it = std::find_if(list->begin(), list->end(), [&](auto& p) { return p.get() == obj; });
+        if (it != list->end()) {
+            holder = std::move(*it);
+            list->erase(it);
+        }
+    }
+    holder.reset();
+}
+
+void Scene::flushDestroys() {
+    for (int pass = 0; !pendingDestroy_.empty(); ++pass) {
+        if (pass > 10000) {
+            engine_.log().error("Destroys keep queueing more destroys; the rest wait a frame");
+            return;
+        }
+        std::vector<Held> batch;
+        batch.swap(pendingDestroy_);
+        for (auto& h : batch)
+            if (!h.life.expired()) markDestroying(*h.obj);
+        for (auto& h : batch)
+            if (!h.life.expired()) destroyNow(h.obj);
+    }
+}
+
+void Scene::destroyAll() {
+    for (auto& r : roots_) markDestroying(*r);
+    std::vector<std::pair<Object*, std::weak_ptr<void>>> list;
+    for (auto& r : roots_) list.emplace_back(r.get(), r->life_);
+    for (auto& [o, life] : list)
+        if (!life.expired()) destroyNow(o);
+    // Objects created by destroy notices go too.
+    for (int pass = 0; !roots_.empty() && pass < 100; ++pass) {
+        list.clear();
+        for (auto& r : roots_) list.emplace_back(r.get(), r->life_);
+        for (auto& [o, life] : list)
+            if (!life.expired()) destroyNow(o);
+    }
+    pendingDestroy_.clear();
+    firstRuns_.clear();
+}
+
+void destroy(Object* obj) {
+    if (obj && obj->scene()) obj->scene()->destroy(obj);
+}
+
+// ---- template copies ------------------------------------------------------------------------
+
+std::unique_ptr<Object> Scene::cloneTree(const Object& src, std::vector<std::pair<const Object*, Object*>>& objects,
+                                         std::vector<std::pair<const Component*, Component*>>& comps) {
+    auto copy = std::make_unique<Object>(src.name);
+    copy->scene_ = this;
+    copy->template_ = true;  // dormant until the copy is complete and placed
+    copy->tag = src.tag;
+    copy->active_ = src.active_;
+    copy->localPosition = src.localPosition;
+    copy->localRotation = src.localRotation;
+    copy->localScale = src.localScale;
+    objects.emplace_back(&src, copy.get());
+    for (auto& c : src.components_) {
+        const ClassInfo& cls = c->classInfo();
+        std::unique_ptr<Component> made = cls.make ? cls.make() : nullptr;
+        if (!made) {
+            engine_.log().error("Component " + cls.name + " of '" + src.name + "' cannot be copied");
+            continue;
+        }
+        made->object_ = copy.get();
+        made->enabled_ = c->enabled_;
+        comps.emplace_back(c.get(), made.get());
+        copy->components_.push_back(std::move(made));
+    }
+    for (auto& child : src.children_) {
+        auto cc = cloneTree(*child, objects, comps);
+        cc->parent_ = copy.get();
+        copy->children_.push_back(std::move(cc));
+    }
+    return copy;
+}
+
+Object* Scene::instantiate(const Object& source, Object* parent, bool worldStays) {
+    std::vector<std::pair<const Object*, Object*>> objects;
+    std::vector<std::pair<const Component*, Component*>> comps;
+    std::unique_ptr<Object> copy = cloneTree(source, objects, comps);
+
+    for (auto& [from, to] : comps)
+        for (const FieldInfo* f : from->classInfo().allFields()) {
+            if (!f->copy) continue;
+            try {
+                f->copy(*from, *to);
+            } catch (const std::exception& e) {
+                engine_.log().error("Copying " + from->classInfo().name + "." + f->name + " failed: " + e.what());
+            }
+        }
+
+    std::unordered_map<const Object*, Object*> map(objects.begin(), objects.end());
+    for (auto& [from, to] : comps)
+        for (const FieldInfo* f : to->classInfo().allFields()) {
+            if (!f->forEachRef) continue;
+            f->forEachRef(*to, [&](RefBase& r) {
+                auto it = map.find(r.targetObject());
+                if (it != map.end()) r.retarget(it->second, r.targetComponent());
+            });
+        }
+
+    for (auto& [from, to] : comps) {
+        try {
+            to->afterCopy(*from);
+        } catch (const std::exception& e) {
+            logError(to->object_, where(*to) + ": afterCopy failed: " + e.what());
+        }
+    }
+
+    Object* raw = copy.get();
+    const Vec3 wp = source.position();
+    const Quat wr = source.rotation();
+    const Vec3 ws = source.lossyScale();
+    std::function<void(Object&)> wake = [&](Object& o) {
+        o.template_ = false;
+        for (auto& c : o.children_) wake(*c);
+    };
+    const bool live = parent ? !parent->template_ : true;
+    if (live) wake(*raw);
+    raw->parent_ = parent;
+    if (parent)
+        parent->children_.push_back(std::move(copy));
+    else
+        (live ? roots_ : templates_).push_back(std::move(copy));
+    if (worldStays) {
+        raw->setPosition(wp);
+        raw->setRotation(wr);
+        const Vec3 ps = parent ? parent->lossyScale() : Vec3{1.f, 1.f, 1.f};
+        auto div = [](float a, float b) { return b == 0.f ? 0.f : a / b; };
+        raw->localScale = {div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)};
+    }
+    if (raw->activeInHierarchy()) activateTree(*raw);
+    return raw;
+}
+
+// ---- look-ups -------------------------------------------------------------------------------
+
+void Scene::forEach(const std::function<void(Object&)>& fn) const {
+    std::function<void(Object&)> walk = [&](Object& o) {
+        std::weak_ptr<void> life = o.life_;
+        fn(o);
+        if (life.expired()) return;
+        for (auto& [child, clife] : childrenOf(o))
+            if (!clife.expired()) walk(*child);
+    };
+    std::vector<std::pair<Object*, std::weak_ptr<void>>> roots;
+    for (auto& r : roots_) roots.emplace_back(r.get(), r->life_);
+    for (auto& [r, life] : roots)
+        if (!life.expired()) walk(*r);
+}
+
+Component* Scene::findObjectOfType(const ClassInfo& cls, bool includeInactive) const {
+    Component* found = nullptr;
+    std::function<bool(const Object&)> walk = [&](const Object& o) {
+        if (!includeInactive && !o.active_) return false;
+        for (auto& c : o.components_)
+            if (c->classInfo().isA(cls)) {
+                found = c.get();
+                return true;
+            }
+        for (auto& child : o.children_)
+            if (walk(*child)) return true;
+        return false;
+    };
+    for (auto& r : roots_)
+        if (walk(*r)) break;
+    return found;
+}
+
+std::vector<Component*> Scene::findObjectsOfType(const ClassInfo& cls, bool includeInactive) const {
+    std::vector<Component*> out;
+    std::function<void(const Object&)> walk = [&](const Object& o) {
+        if (!includeInactive && !o.active_) return;
+        for (auto& c : o.components_)
+            if (c->classInfo().isA(cls)) out.push_back(c.get());
+        for (auto& child : o.children_) walk(*child);
+    };
+    for (auto& r : roots_) walk(*r);
+    return out;
+}
+
+int Scene::countWithTag(const std::string& tag) const {
+    int n = 0;
+    forEach([&](Object& o) {
+        if (!o.destroying_ && o.tag == tag) ++n;
+    });
+    return n;
+}
+
+Object* Scene::findWithTag(const std::string& tag) const {
+    Object* found = nullptr;
+    std::function<bool(Object&)> walk = [&](Object& o) {
+        if (!o.active_) return false;
+        if (o.tag == tag) {
+            found = &o;
+            return true;
+        }
+        for (auto& c : o.children_)
+            if (walk(*c)) return true;
+        return false;
+    };
+    for (auto& r : roots_)
+        if (walk(*r)) break;
+    return found;
+}
+
+Object* Scene::findByName(const std::string& name) const {
+    Object* found = nullptr;
+    std::function<bool(Object&)> walk = [&](Object& o) {
+        if (!o.active_) return false;
+        if (o.name == name) {
+            found = &o;
+            return true;
+        }
+        for (auto& c : o.children_)
+            if (walk(*c)) return true;
+        return false;
+    };
+    for (auto& r : roots_)
+        if (walk(*r)) break;
+    return found;
+}
+
+// ---- scene loads ----------------------------------------------------------------------------
+
+void Scene::load(const std::function<void(Scene&)>& build) {
+    std::vector<std::pair<Object*, std::weak_ptr<void>>> list;
+    for (auto& r : roots_)
+        if (!r->dontDestroyOnLoad) list.emplace_back(r.get(), r->life_);
+    for (auto& [o, life] : list)
+        if (!life.expired()) markDestroying(*o);
+    for (auto& [o, life] : list)
+        if (!life.expired()) destroyNow(o);
+    if (build) build(*this);
+}
+
+}  // namespace eng
