@@ -5,9 +5,8 @@
 #include "engine/Component.h"
 #include "engine/Ref.h"
 #include "engine/RegistryBuilder.h"
+#include "game/shell/BaseButtonsMenu.h"
 #include "game/shell/GameNavigationController.h"
-
-class BaseButtonsMenu;
 
 class BasePanel : public eng::Component {
     ENG_COMPONENT(BasePanel)

@@ -5,9 +5,8 @@
 #include <cstdint>
 
 #include "engine/Ref.h"
+#include "game/shell/Player.h"
 #include "game/shell/Singleton.h"
-
-class Player;
 
 class GameManager : public Singleton<GameManager> {
     ENG_COMPONENT(GameManager)
