@@ -156,7 +156,12 @@ TEST_F(PictureTest, ButtonShowsThePictureOfItsState) {
     button->disabledSprite.name = "d";
     frames(1);
     EXPECT_EQ(pic->pictureName(), "n");
+    button->onPointerPress(true);
+    EXPECT_EQ(pic->pictureName(), "p");
     button->onPointerHover(true);  // no hover picture: left as it is
+    button->onPointerPress(false);
+    EXPECT_EQ(pic->pictureName(), "p");
+    button->onPointerHover(false);
     EXPECT_EQ(pic->pictureName(), "n");
     button->onPointerPress(true);
     EXPECT_EQ(pic->pictureName(), "p");
