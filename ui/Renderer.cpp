@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Engine.h"
 #include "engine/Object.h"
 #include "engine/Scene.h"
 #include "ui/Picture.h"
@@ -204,6 +205,9 @@ const Renderer::TextTexture& Renderer::text(const std::string& str, int pointSiz
         t.id = video_.createTexture(img);
         t.width = img.width;
         t.height = img.height;
+    } else if (!textFailed_ && eng::hasCurrent()) {
+        textFailed_ = true;  // one line: without a font every label would repeat it
+        eng::current().log().error("Cannot draw text: " + error);
     }
     return textCache_.emplace(key, t).first->second;
 }

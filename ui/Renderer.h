@@ -93,6 +93,7 @@ private:
     ArtLibrary& art_;
     std::vector<Overlay*> overlays_;
     std::map<std::string, TextTexture> textCache_;
+    bool textFailed_ = false;
 };
 
 }  // namespace ui
