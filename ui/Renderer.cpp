@@ -30,6 +30,14 @@ float unit(float v) {
     return std::min(v, 1.f);
 }
 
+// A scene can scale a picture to any size; the software renderer makes a buffer of the whole
+// destination for a turned picture, so absurd sizes (and non-numbers) are not drawn.
+bool drawable(const plat::DrawCmd& c, float screenW, float screenH) {
+    const float limit = 8.f * std::max(screenW, screenH);
+    return std::isfinite(c.x) && std::isfinite(c.y) && std::isfinite(c.angle) && c.w > 0.f && c.h > 0.f &&
+           c.w <= limit && c.h <= limit;
+}
+
 struct Item {
     int depth = 0;
     const Picture* picture = nullptr;
@@ -170,7 +178,8 @@ void Renderer::drawScene(const eng::Scene& scene) {
         cmd.w = w;
         cmd.h = h;
         cmd.angle = at.angle;
-        video_.draw(cmd);
+        if (drawable(cmd, static_cast<float>(video_.width()), static_cast<float>(video_.height())))
+            video_.draw(cmd);
     }
 }
 

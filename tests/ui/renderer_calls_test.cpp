@@ -1,6 +1,7 @@
 // The renderer's calls into the video, recorded: pictures rasterised once per name and
 // screen scale, text cached per text, size and colour, and the draw command of a turned,
 // tinted picture and of a label.
+#include <limits>
 #include <memory>
 
 #include "platform/Platform.h"
@@ -118,6 +119,29 @@ TEST_F(RendererCallsTest, LabelsAreCentredAndTheirTextIsCached) {
     for (size_t i = 0; i + 3 < video.images[0].rgba.size(); i += 4)
         red = red || (video.images[0].rgba[i] == 255 && video.images[0].rgba[i + 3] > 200);
     EXPECT_TRUE(red);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RendererCallsTest, AbsurdTransformsAreNotDrawn) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        eng::Vec3 position, scale;
+    } cases[] = {
+        {{0.f, 0.f, 0.f}, {1e6f, 1e6f, 1.f}},
+        {{nan, 0.f, 0.f}, {1.f, 1.f, 1.f}},
+        {{0.f, 0.f, 0.f}, {0.f, 1.f, 1.f}},
+    };
+    for (const Case& c : cases) {
+        eng::Object* o = make("Dot", nullptr, c.position);
+        o->localScale = c.scale;
+        o->addComponent<ui::Texture>()->picture.name = "dot";
+        draw();
+        EXPECT_TRUE(video.draws.empty()) << c.scale.x;
+        engine.scene().destroy(o);
+    }
 }
 
 }  // namespace
