@@ -3,6 +3,7 @@
 
 #include "engine/Object.h"
 #include "engine/RegistryBuilderImpl.h"
+#include "engine/SceneLoader.h"
 #include "ui/Picture.h"
 
 namespace ui {
@@ -46,6 +47,16 @@ const std::string& Button::currentName() const {
     if (pressed_) return pressedSprite.name;
     if (hover_) return hoverSprite.name;
     return normalSprite.name;
+}
+
+void Button::validate(eng::SceneCheck& check) const {
+    const std::pair<const char*, const eng::PictureName*> names[] = {{"normalSprite", &normalSprite},
+                                                                     {"hoverSprite", &hoverSprite},
+                                                                     {"pressedSprite", &pressedSprite},
+                                                                     {"disabledSprite", &disabledSprite}};
+    for (const auto& [field, name] : names)
+        if (!name->name.empty() && check.pictureExists && !check.pictureExists(name->name))
+            check.error(*this, field, "unknown picture '" + name->name + "'");
 }
 
 void Button::refresh() {

@@ -17,6 +17,7 @@ public:
     void onDisable() override;
     void start() override;
     void update() override;
+    void validate(eng::SceneCheck& check) const override;
     void refresh();  // shows the picture of the current state
 
 private:

@@ -48,6 +48,10 @@ void Picture::validate(eng::SceneCheck& check) const {
                     "unknown fill direction '" + fillDirection + "' (vertical or horizontal)");
 }
 
+void Label::validate(eng::SceneCheck& check) const {
+    if (fontSize < 1 || fontSize > 512) check.error(*this, "fontSize", "must be 1 to 512");
+}
+
 ENG_REGISTER(Picture, eng::Component) {
     r.field("picture", &Picture::picture);
     r.field("depth", &Picture::depth);

@@ -78,6 +78,7 @@ public:
     int depth = 0;
     eng::Vec3 color{0.2f, 0.1f, 0.05f};
     bool drawDepth(int& d) const override { d = depth; return true; }
+    void validate(eng::SceneCheck& check) const override;
 };
 
 }  // namespace ui

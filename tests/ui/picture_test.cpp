@@ -84,6 +84,8 @@ TEST_F(PictureTest, SceneChecksNameTheBadField) {
         {R"({"type": "TweenScale", "style": "twice"})", "unknown style 'twice'"},
         {R"({"type": "TweenAlpha"})", "needs a Texture or Sprite"},
         {R"({"type": "FrameAnimation", "frames": ["a", "gone"]})", "frame 1: unknown picture 'gone'"},
+        {R"({"type": "Button", "normalSprite": "a", "pressedSprite": "b"})", "unknown picture 'b'"},
+        {R"({"type": "Label", "text": "x", "fontSize": 0})", "must be 1 to 512"},
     };
     for (const Case& c : cases) {
         uitest::TempFolder dir;
