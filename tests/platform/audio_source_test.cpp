@@ -1,0 +1,159 @@
+// Audio sources on the silent device: the sound journal the driver reads, the playing state,
+// one-shots, mute, and clips that are missing from the sound folder.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/Audio.h"
+#include "engine/Engine.h"
+#include "tests/platform/TempDir.h"
+#include "tests/platform/WavFile.h"
+
+namespace {
+
+class AudioSourceTest : public ::testing::Test {
+protected:
+    AudioSourceTest() {
+        eng::EngineConfig cfg;
+        cfg.dataDir = dir.path();
+        engine = std::make_unique<eng::Engine>(cfg, std::unique_ptr<plat::AudioDevice>(plat::makeSilentDevice()));
+        engine->log().echo = false;
+        std::string sounds = dir.file("sounds");
+        std::filesystem::create_directories(sounds);
+        for (const char* name : {"buttonClickSound", "menuBGSound", "PouringSound", "shine"})
+            testutil::writeWav(sounds + "/" + name + ".wav", 0.05);
+        engine->audio().setClipFolder(sounds);
+    }
+
+    // A source whose fields are set before it wakes, as the scene loader does.
+    eng::AudioSource* source(const std::string& objectName, const std::string& channel, const std::string& clip = "",
+                             bool playOnAwake = false) {
+        eng::Object* obj = engine->scene().createObject(objectName);
+        obj->setActive(false);
+        auto* s = obj->addComponent<eng::AudioSource>();
+        s->channel = channel;
+        s->clip = eng::ClipName{clip};
+        s->playOnAwake = playOnAwake;
+        obj->setActive(true);
+        return s;
+    }
+
+    std::vector<std::string> journal() const {
+        std::vector<std::string> out;
+        for (const auto& e : engine->audio().events()) out.push_back(e.source + " " + e.event + " " + e.clip);
+        return out;
+    }
+
+    testutil::TempDir dir;
+    std::unique_ptr<eng::Engine> engine;
+};
+
+TEST_F(AudioSourceTest, EveryCallIsJournalledInOrder) {
+    eng::AudioSource* main = source("SoundManager", "main");
+    main->setClip(eng::ClipName{"menuBGSound"});
+    EXPECT_FALSE(main->isPlaying());  // a clip alone does not start the music
+    main->play();
+    EXPECT_TRUE(main->isPlaying());
+    main->playOneShot(eng::ClipName{"buttonClickSound"});
+    main->playOneShot(eng::ClipName{"buttonClickSound"});
+    main->setMute(true);
+    EXPECT_TRUE(main->isPlaying());  // muted music keeps running
+    main->setMute(false);
+    main->stop();
+    main->stop();  // stopping twice is journalled twice
+    EXPECT_FALSE(main->isPlaying());
+    EXPECT_EQ(journal(), (std::vector<std::string>{
+                             "main clip menuBGSound",
+                             "main play menuBGSound",
+                             "main once buttonClickSound",
+                             "main once buttonClickSound",
+                             "main mute menuBGSound",
+                             "main unmute menuBGSound",
+                             "main stop menuBGSound",
+                             "main stop menuBGSound",
+                         }));
+}
+
+TEST_F(AudioSourceTest, SourcesAreNamedByChannelElseByObjectAndPlayIndependently) {
+    eng::AudioSource* main = source("SoundManager", "main", "menuBGSound");
+    eng::AudioSource* loop = source("LoopSource", "loop", "PouringSound");
+    eng::AudioSource* shine = source("Shine", "shine", "shine");
+    eng::AudioSource* other = source("Oven", "", "PouringSound");
+    EXPECT_EQ(main->sourceName(), "main");
+    EXPECT_EQ(loop->sourceName(), "loop");
+    EXPECT_EQ(shine->sourceName(), "shine");
+    EXPECT_EQ(other->sourceName(), "Oven");
+
+    loop->play();
+    shine->play();
+    EXPECT_TRUE(loop->isPlaying());
+    EXPECT_TRUE(shine->isPlaying());
+    EXPECT_FALSE(main->isPlaying());
+    EXPECT_FALSE(other->isPlaying());
+    loop->stop();
+    EXPECT_FALSE(loop->isPlaying());
+    EXPECT_TRUE(shine->isPlaying());
+    other->play();
+    EXPECT_EQ(journal(), (std::vector<std::string>{"loop play PouringSound", "shine play shine",
+                                                   "loop stop PouringSound", "Oven play PouringSound"}));
+}
+
+TEST_F(AudioSourceTest, PlayOnAwakeStartsWhenTheObjectFirstWakes) {
+    eng::AudioSource* main = source("SoundManager", "main", "menuBGSound", true);
+    EXPECT_TRUE(main->isPlaying());
+    EXPECT_EQ(journal(), std::vector<std::string>{"main play menuBGSound"});
+    eng::AudioSource* quiet = source("Quiet", "loop", "PouringSound", false);
+    EXPECT_FALSE(quiet->isPlaying());
+    EXPECT_EQ(journal().size(), 1u);
+}
+
+TEST_F(AudioSourceTest, MissingClipsAreSilentWithOneWarningEach) {
+    eng::Audio& audio = engine->audio();
+    EXPECT_TRUE(audio.hasClip("shine"));
+    for (const char* name : {"", "nope", "../sounds/shine", "/etc/passwd", ".hidden"})
+        EXPECT_FALSE(audio.hasClip(name)) << name;
+
+    eng::AudioSource* main = source("SoundManager", "main");
+    main->playOneShot(eng::ClipName{"nope"});
+    main->playOneShot(eng::ClipName{"nope"});
+    main->playOneShot(eng::ClipName{""});
+    main->setClip(eng::ClipName{"nope"});
+    main->play();
+    const std::string warning = "Audio: no sound file for clip nope in " + dir.file("sounds");
+    EXPECT_EQ(engine->log().count(warning), 1);
+    int audioLines = 0;
+    for (const auto& line : engine->log().lines())
+        audioLines += line.level == eng::LogLevel::Warning && line.text.rfind("Audio:", 0) == 0;
+    EXPECT_EQ(audioLines, 1);  // the empty name is an unset clip, not a fault
+    EXPECT_EQ(journal().size(), 5u);  // still journalled for the driver
+}
+
+TEST_F(AudioSourceTest, ADeviceThatIsNotThereIsOneLogLine) {
+    eng::Log log;
+    log.echo = false;
+    eng::Audio quiet(log);
+    quiet.open(nullptr);  // silent by choice: nothing to report
+    EXPECT_TRUE(log.lines().empty());
+    quiet.open(std::unique_ptr<plat::AudioDevice>(plat::makeSilentDevice("no sound card")));
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.lines()[0].text, "Audio: no audio device (no sound card); the game goes on silently");
+    EXPECT_EQ(log.lines()[0].level, eng::LogLevel::Warning);
+}
+
+TEST_F(AudioSourceTest, FieldsAreKnownToTheSceneByName) {
+    const eng::ClassInfo& cls = eng::AudioSource::staticClass();
+    EXPECT_EQ(cls.name, "AudioSource");
+    struct Case {
+        const char* name;
+        eng::FieldKind kind;
+    } cases[] = {{"clip", eng::FieldKind::Clip},         {"loop", eng::FieldKind::Bool},
+                 {"playOnAwake", eng::FieldKind::Bool},  {"mute", eng::FieldKind::Bool},
+                 {"volume", eng::FieldKind::Float},      {"channel", eng::FieldKind::String}};
+    for (const auto& c : cases) {
+        const eng::FieldInfo* f = cls.findField(c.name);
+        ASSERT_NE(f, nullptr) << c.name;
+        EXPECT_EQ(f->kind, c.kind) << c.name;
+    }
+}
+
+}  // namespace
