@@ -285,7 +285,7 @@ void Loader::setTransform(Object& o, const Json& j, const Context& ctx, const st
         if (readVec(*it, p, false, 0.f))
             o.localPosition = p;
         else
-            err(ctx, label, "position", "must be [x, y, z] numbers, not " + describe(*it));
+            err(ctx, label, "position", "must be [x, y] or [x, y, z] numbers, not " + describe(*it));
     }
     if (auto it = j.find("rotation"); it != j.end()) {
         if (it->is_number()) {
