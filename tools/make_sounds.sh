@@ -19,8 +19,8 @@ trap 'rm -rf "$TMP"' EXIT
 RATE=22050
 FMT=(-r "$RATE" -c 1 -b 16)
 
-# sox with our common output format; quiet unless something is wrong
-sx() { sox -V1 "$@"; }
+# sox, quiet unless something is wrong, and repeatable: noise comes out the same each run
+sx() { sox -R -V1 "$@"; }
 
 # write OUT/NAME.ogg from a wav, peaking at LEVEL dB (default -1)
 ogg() { sx "$1" -C 4 "$OUT/$2.ogg" norm "${3:--1}"; }
