@@ -54,6 +54,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Far beyond any real scene; keeps a runaway file from exhausting the stack.
+constexpr int kMaxDepth = 64;
+
 struct SceneFile {
     std::string path;  // as named in messages
     Json doc;
@@ -351,6 +354,12 @@ Object* Loader::build(const Json& j, const Context& ctx, Object* parent, bool te
                       const Json* overrides) {
     if (!j.is_object()) {
         err(ctx, parent ? objectLabel(*parent) : "", "children", "an object must be a JSON object, not " + describe(j));
+        return nullptr;
+    }
+    int depth = 0;
+    for (const Object* p = parent; p; p = p->parent()) ++depth;
+    if (depth >= kMaxDepth) {
+        err(ctx, objectLabel(*parent), "children", "objects nested deeper than " + std::to_string(kMaxDepth) + " levels");
         return nullptr;
     }
     if (j.contains("use")) {

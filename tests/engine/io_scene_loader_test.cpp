@@ -257,6 +257,8 @@ TEST_F(IoLoader, EachErrorNamesFileObjectAndFieldAndNothingIsLeft) {
         return R"({ "objects": [ { "id": "a", "components": [ )" + comp +
                R"( ] }, { "id": "b", "name": "B" } ] })";
     };
+    std::string deep = R"({ "id": "leaf" })";
+    for (int i = 0; i < 80; ++i) deep = R"({ "name": "N", "children": [ )" + deep + " ] }";
     struct Case {
         const char* what;
         std::map<std::string, std::string> files;
@@ -322,6 +324,8 @@ TEST_F(IoLoader, EachErrorNamesFileObjectAndFieldAndNothingIsLeft) {
          {"object 'a'", "IoLoaderProbe.frames", "missing"}},
         {"unknown clip", {{"root.json", one(probe + R"("clip": "nosound" })")}},
          {"object 'a'", "IoLoaderProbe.clip", "unknown clip 'nosound'"}},
+        {"objects nested too deep", {{"root.json", R"({ "objects": [ )" + deep + " ] }"}},
+         {"root.json", "children", "nested deeper"}},
         {"a template's error", {{"root.json", R"({ "templates": [ { "id": "t", "components": [ { "type": "Nope" } ] } ] })"}},
          {"root.json", "object 't'", "Nope"}},
     };
