@@ -1,6 +1,7 @@
 // Stored settings: memory values, flushes of changes only, the SQLite file across relaunches,
 // damaged files, two copies of the game on one folder, and a folder that cannot be used.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -193,6 +194,39 @@ TEST_F(IoSettingsDisk, TwoCopiesOnOneFolderKeepEachOthersKeys) {
     EXPECT_EQ(third->getInt("PlayerScore"), 90);
     EXPECT_EQ(third->getInt("VAIndex"), 3);
     EXPECT_EQ(errorsContaining(""), 0);
+}
+
+TEST_F(IoSettingsDisk, TwoRunningProcessesFlushingAtOnceLoseNothing) {
+    constexpr int kFlushes = 40;
+    auto writeMany = [&](const std::string& who) {
+        Log quiet;
+        quiet.echo = false;
+        Settings s(quiet);
+        s.open(eng::makeSqliteStore(dir.string()));
+        for (int i = 0; i < kFlushes; ++i) {
+            s.setInt(who + std::to_string(i), i);
+            s.setInt("shared", i);
+            s.flush();
+        }
+        int errors = 0;
+        for (auto& l : quiet.lines()) errors += l.level == eng::LogLevel::Error;
+        return errors;
+    };
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) _exit(writeMany("child") == 0 ? 0 : 1);
+    const int parentErrors = writeMany("parent");
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other copy logged errors";
+    EXPECT_EQ(parentErrors, 0);
+
+    auto s = launch();
+    for (int i = 0; i < kFlushes; ++i) {
+        EXPECT_EQ(s->getInt("child" + std::to_string(i), -1), i);
+        EXPECT_EQ(s->getInt("parent" + std::to_string(i), -1), i);
+    }
+    EXPECT_EQ(s->getInt("shared", -1), kFlushes - 1);
 }
 
 TEST_F(IoSettingsDisk, UnusableFolderKeepsSettingsInMemory) {
