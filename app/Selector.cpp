@@ -19,7 +19,7 @@ namespace app {
 using Json = nlohmann::json;
 
 double tidy(float f) {
-    if (!std::isfinite(f)) return 0.0;
+    if (!std::isfinite(f) || f == 0.f) return 0.0;  // no "-0" in replies
     char buf[32];
     for (int prec = 6; prec <= 9; ++prec) {
         std::snprintf(buf, sizeof buf, "%.*g", prec, static_cast<double>(f));

@@ -18,7 +18,8 @@ namespace {
 
 std::vector<std::string> logTexts(GameProcess& g, const std::string& prefix) {
     std::vector<std::string> out;
-    for (const auto& l : g.send({{"cmd", "log"}})["lines"]) {
+    Json log = g.send({{"cmd", "log"}});
+    for (const auto& l : log["lines"]) {
         std::string t = l.value("text", "");
         if (t.rfind(prefix, 0) == 0) out.push_back(t);
     }
@@ -131,9 +132,10 @@ TEST(AppStartup, DamagedSettingsAreMovedAsideAndTheGameStarts) {
     g.send({{"cmd", "advance"}, {"frames", 1}});
 
     bool errorLogged = false;
-    for (const auto& l : g.send({{"cmd", "log"}})["lines"])
+    Json log = g.send({{"cmd", "log"}});
+    for (const auto& l : log["lines"])
         if (l["level"] == "error" && l.value("text", "").find("settings.db") != std::string::npos) errorLogged = true;
-    EXPECT_TRUE(errorLogged) << g.send({{"cmd", "log"}}).dump();
+    EXPECT_TRUE(errorLogged) << log.dump();
     EXPECT_EQ(g.send({{"cmd", "state"}})["stack"], Json::array({"MainMenu"}));
 
     bool movedAside = false;
@@ -148,6 +150,7 @@ TEST(AppStartup, DamagedSettingsAreMovedAsideAndTheGameStarts) {
 
     // The fresh store opens cleanly the next time.
     GameProcess again({}, data.path());
-    for (const auto& l : again.send({{"cmd", "log"}})["lines"])
+    Json againLog = again.send({{"cmd", "log"}});
+    for (const auto& l : againLog["lines"])
         EXPECT_FALSE(l["level"] == "error" && l.value("text", "").find("settings.db") != std::string::npos) << l.dump();
 }

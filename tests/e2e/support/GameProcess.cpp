@@ -71,21 +71,23 @@ GameProcess::~GameProcess() {
     if (out_ >= 0) close(out_);
 }
 
-nlohmann::json GameProcess::send(const nlohmann::json& cmd) { return sendLine(cmd.dump()); }
+nlohmann::json& GameProcess::send(const nlohmann::json& cmd) { return sendLine(cmd.dump()); }
 
-nlohmann::json GameProcess::sendLine(const std::string& line) {
-    if (in_ < 0) return nullptr;
+nlohmann::json& GameProcess::sendLine(const std::string& line) {
+    reply_ = nullptr;
+    if (in_ < 0) return reply_;
     std::string text = line + "\n";
     size_t done = 0;
     while (done < text.size()) {
         ssize_t n = write(in_, text.data() + done, text.size() - done);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return nullptr;
+        if (n <= 0) return reply_;
         done += static_cast<size_t>(n);
     }
     std::string reply;
-    if (readLine(reply, kReplyTimeoutMs) != 1) return nullptr;
-    return nlohmann::json::parse(reply, nullptr, false);
+    if (readLine(reply, kReplyTimeoutMs) != 1) return reply_;
+    reply_ = nlohmann::json::parse(reply, nullptr, false);
+    return reply_;
 }
 
 int GameProcess::readLine(std::string& line, int timeoutMs) {

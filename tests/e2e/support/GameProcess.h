@@ -34,9 +34,10 @@ public:
     GameProcess& operator=(const GameProcess&) = delete;
 
     // Sends one command and waits for its reply (null when the game gave none in time).
-    nlohmann::json send(const nlohmann::json& cmd);
+    // The reply is kept until the next send, so `for (auto& e : g.send(c)["events"])` is safe.
+    nlohmann::json& send(const nlohmann::json& cmd);
     // Sends a raw line (which need not be JSON).
-    nlohmann::json sendLine(const std::string& line);
+    nlohmann::json& sendLine(const std::string& line);
     // Everything the game writes to standard output until it ends (for runs without replies).
     std::string output();
     // Closes the game's standard input (end of input).
@@ -57,6 +58,7 @@ private:
     int in_ = -1, out_ = -1;
     int status_ = -1;
     std::string buffer_;
+    nlohmann::json reply_;
 };
 
 }  // namespace e2e
