@@ -51,7 +51,7 @@ public:
             why = std::string("no display (video driver ") + driver + ")";
             return nullptr;
         }
-        v->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+        v->window_ = SDL_CreateWindow(title.empty() ? "Muffora" : title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!v->window_) {
             why = std::string("cannot open a window: ") + SDL_GetError();
