@@ -13,6 +13,9 @@ namespace plat {
 namespace {
 
 constexpr double maxSide = 16384;  // larger is a broken file, not art
+// A picture raster bigger than a 4K screen many times over is a mistake: refuse it.
+constexpr double maxRasterSide = 8192;
+constexpr double maxRasterPixels = 8192.0 * 4096.0;
 
 struct Handle {
     RsvgHandle* h = nullptr;
@@ -75,7 +78,7 @@ bool rasterizeSvg(const std::string& path, float scale, Image& out, std::string&
     double w = 0, h = 0;
     if (!intrinsicSize(path, handle.h, w, h, error)) return false;
     double pw = std::ceil(w * scale), ph = std::ceil(h * scale);
-    if (pw > maxSide || ph > maxSide) {
+    if (pw > maxRasterSide || ph > maxRasterSide || pw * ph > maxRasterPixels) {
         error = "SVG " + path + " is too large at this scale";
         return false;
     }

@@ -91,6 +91,9 @@ TEST(Svg, BadFilesAreErrorsNotCrashes) {
     plat::Image img;
     EXPECT_FALSE(plat::rasterizeSvg(path, 0.f, img, error));
     EXPECT_FALSE(plat::rasterizeSvg(path, -1.f, img, error));
+    error.clear();
+    EXPECT_FALSE(plat::rasterizeSvg(path, 1e6f, img, error));  // would be gigabytes of pixels
+    EXPECT_FALSE(error.empty());
 }
 
 TEST(Png, RoundTripKeepsStraightColoursAndLeavesNoTemporaryFile) {
