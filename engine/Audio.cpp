@@ -48,8 +48,10 @@ void Audio::open(std::unique_ptr<plat::AudioDevice> device) {
     std::string reason = device_->reason();
     std::string line = "Audio: no audio device (" + (reason.empty() ? std::string("silent mode") : reason) +
                        "); the game goes on silently";
-    if (reason.empty()) log_.info(line);
-    else log_.warning(line);
+    if (reason.empty())
+        log_.info(line);
+    else
+        log_.warning(line);
 }
 
 void Audio::setClipFolder(std::string folder) {
@@ -104,8 +106,10 @@ void AudioSource::ensureVoice() {
 void AudioSource::applyVolume() {
     plat::AudioDevice& dev = engine().audio().device();
     float v = mute ? 0.f : std::clamp(volume, 0.f, 1.f);
-    if (isMain()) dev.setMusicVolume(v);
-    else dev.setVoiceVolume(voice_, v);
+    if (isMain())
+        dev.setMusicVolume(v);
+    else
+        dev.setVoiceVolume(voice_, v);
     dev.setGroupVolume(group(), mute ? 0.f : 1.f);
 }
 
@@ -118,11 +122,15 @@ void AudioSource::play() {
     plat::AudioDevice& dev = audio.device();
     applyVolume();
     if (isMain()) {
-        if (id >= 0) dev.playMusic(id, loop);
-        else dev.stopMusic();
+        if (id >= 0)
+            dev.playMusic(id, loop);
+        else
+            dev.stopMusic();
     } else {
-        if (id >= 0) dev.playOn(voice_, id, loop);
-        else dev.stopVoice(voice_);
+        if (id >= 0)
+            dev.playOn(voice_, id, loop);
+        else
+            dev.stopVoice(voice_);
     }
 }
 
@@ -130,8 +138,10 @@ void AudioSource::stop() {
     record("stop", clip.name);
     playing_ = false;
     plat::AudioDevice& dev = engine().audio().device();
-    if (isMain()) dev.stopMusic();
-    else if (voice_ >= 0) dev.stopVoice(voice_);
+    if (isMain())
+        dev.stopMusic();
+    else if (voice_ >= 0)
+        dev.stopVoice(voice_);
 }
 
 void AudioSource::playOneShot(const ClipName& c) {

@@ -61,11 +61,11 @@ public:
     // empty: an ordinary source, named after its object in the journal.
     std::string channel;
 
-    void play();                      // from the start of `clip` (restarts if playing)
+    void play();  // from the start of `clip` (restarts if playing)
     void stop();
     void playOneShot(const ClipName& c);  // overlaps, never cuts a running sound
-    void setClip(const ClipName& c);  // records "clip"; does not start playback
-    void setMute(bool m);             // records "mute"/"unmute"
+    void setClip(const ClipName& c);      // records "clip"; does not start playback
+    void setMute(bool m);                 // records "mute"/"unmute"
     // Playing from play() until stop(), whether or not the device could load the clip and
     // however long the clip is: the game's flow must not hang on wall-clock audio or on files.
     bool isPlaying() const { return playing_; }

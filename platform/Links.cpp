@@ -53,8 +53,10 @@ void reapFinished() {
     auto& pids = children();
     for (size_t i = 0; i < pids.size();) {
         int status = 0;
-        if (waitpid(pids[i], &status, WNOHANG) != 0) pids.erase(pids.begin() + static_cast<long>(i));
-        else ++i;
+        if (waitpid(pids[i], &status, WNOHANG) != 0)
+            pids.erase(pids.begin() + static_cast<long>(i));
+        else
+            ++i;
     }
 }
 

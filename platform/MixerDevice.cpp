@@ -148,8 +148,9 @@ private:
     bool isVoice(int voice) const { return voice >= 0 && voice < reserved_; }
 
     Mix_Chunk* chunkOf(int clip) const {
-        return clip >= 0 && static_cast<size_t>(clip) < clips_.size() ? clips_[static_cast<size_t>(clip)].chunk
-                                                                        : nullptr;
+        return clip >= 0 && static_cast<size_t>(clip) < clips_.size()
+                   ? clips_[static_cast<size_t>(clip)].chunk
+                   : nullptr;
     }
 
     float groupVolume(int group) const {

@@ -26,10 +26,10 @@ bool svgSize(const std::string& path, float& width, float& height, std::string& 
 
 struct DrawCmd {
     int texture = -1;
-    float x = 0, y = 0, w = 0, h = 0;         // destination in screen pixels (top-left, size)
+    float x = 0, y = 0, w = 0, h = 0;              // destination in screen pixels (top-left, size)
     float srcX = 0, srcY = 0, srcW = 1, srcH = 1;  // source rectangle as fractions of the texture
-    float angle = 0;                          // degrees clockwise about the centre
-    float alpha = 1;                          // 0..1
+    float angle = 0;                               // degrees clockwise about the centre
+    float alpha = 1;                               // 0..1
     bool flipX = false;
     uint8_t r = 255, g = 255, b = 255;
 };
@@ -56,7 +56,10 @@ std::unique_ptr<Video> makeVideo(int width, int height, bool headless, const std
 
 // Window events of one poll.
 struct WindowEvents {
-    struct Pointer { int kind; float x, y; };  // 0 down, 1 move, 2 up
+    struct Pointer {
+        int kind;  // 0 down, 1 move, 2 up
+        float x, y;
+    };
     std::vector<Pointer> pointer;
     bool back = false;  // Escape, Android back, AC Back
     bool quit = false;  // window closed

@@ -36,8 +36,8 @@ bool writePng(const std::string& path, const Image& img, std::string& error) {
     int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, img.width);
     std::vector<uint8_t> data(static_cast<size_t>(stride) * img.height);
     toCairo(img, data.data(), stride);
-    cairo_surface_t* surface = cairo_image_surface_create_for_data(
-        data.data(), CAIRO_FORMAT_ARGB32, img.width, img.height, stride);
+    cairo_surface_t* surface =
+        cairo_image_surface_create_for_data(data.data(), CAIRO_FORMAT_ARGB32, img.width, img.height, stride);
     std::string tmp = path + ".tmp-" + std::to_string(getpid());
     cairo_status_t status = cairo_surface_status(surface);
     if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_write_to_png(surface, tmp.c_str());
@@ -66,9 +66,9 @@ bool readPng(const std::string& path, Image& out, std::string& error) {
     // Pictures without alpha come back as RGB24: the unused byte must read as opaque.
     cairo_format_t format = cairo_image_surface_get_format(surface);
     if (format != CAIRO_FORMAT_ARGB32 && format != CAIRO_FORMAT_RGB24) {
-        cairo_surface_t* converted = cairo_image_surface_create(
-            CAIRO_FORMAT_ARGB32, cairo_image_surface_get_width(surface),
-            cairo_image_surface_get_height(surface));
+        cairo_surface_t* converted =
+            cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cairo_image_surface_get_width(surface),
+                                       cairo_image_surface_get_height(surface));
         cairo_t* cr = cairo_create(converted);
         cairo_set_source_surface(cr, surface, 0, 0);
         cairo_paint(cr);

@@ -51,13 +51,15 @@ public:
             why = std::string("no display (video driver ") + driver + ")";
             return nullptr;
         }
-        v->window_ = SDL_CreateWindow(title.empty() ? "Muffora" : title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                                      SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        v->window_ =
+            SDL_CreateWindow(title.empty() ? "Muffora" : title.c_str(), SDL_WINDOWPOS_CENTERED,
+                             SDL_WINDOWPOS_CENTERED, w, h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!v->window_) {
             why = std::string("cannot open a window: ") + SDL_GetError();
             return nullptr;
         }
-        v->renderer_ = SDL_CreateRenderer(v->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+        v->renderer_ =
+            SDL_CreateRenderer(v->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
         if (!v->renderer_) v->renderer_ = SDL_CreateRenderer(v->window_, -1, SDL_RENDERER_SOFTWARE);
         if (!v->renderer_) {
             why = std::string("cannot make a renderer: ") + SDL_GetError();
@@ -89,8 +91,8 @@ public:
         if (img.width <= 0 || img.height <= 0 ||
             img.rgba.size() != static_cast<size_t>(img.width) * img.height * 4)
             return -1;
-        SDL_Texture* t =
-            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, img.width, img.height);
+        SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                           img.width, img.height);
         if (!t) return -1;
         if (SDL_UpdateTexture(t, nullptr, img.rgba.data(), img.width * 4) != 0) {
             SDL_DestroyTexture(t);
@@ -170,13 +172,16 @@ public:
             ok = surfaceToImage(surface_, out);
         } else {
             int w = 0, h = 0;
-            if (target_) SDL_QueryTexture(target_, nullptr, nullptr, &w, &h);
-            else SDL_GetRendererOutputSize(renderer_, &w, &h);
+            if (target_)
+                SDL_QueryTexture(target_, nullptr, nullptr, &w, &h);
+            else
+                SDL_GetRendererOutputSize(renderer_, &w, &h);
             out.width = w;
             out.height = h;
             out.rgba.assign(static_cast<size_t>(w) * h * 4, 0);
-            ok = w > 0 && h > 0 &&
-                 SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), w * 4) == 0;
+            ok =
+                w > 0 && h > 0 &&
+                SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), w * 4) == 0;
         }
         if (!ok) return false;
         // The screen is opaque; whatever the surface keeps in its alpha is not part of the frame.
@@ -195,7 +200,8 @@ private:
     }
 
     SDL_Texture* texture(int id) const {
-        return id >= 0 && static_cast<size_t>(id) < textures_.size() ? textures_[static_cast<size_t>(id)] : nullptr;
+        return id >= 0 && static_cast<size_t>(id) < textures_.size() ? textures_[static_cast<size_t>(id)]
+                                                                     : nullptr;
     }
 
     static int fraction(float f, int size) {
@@ -282,41 +288,47 @@ void pollEvents(WindowEvents& out) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-        case SDL_QUIT:
-        case SDL_APP_TERMINATING: out.quit = true; break;
-        case SDL_KEYDOWN:
-            if (!e.key.repeat && (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE ||
-                                  e.key.keysym.scancode == SDL_SCANCODE_AC_BACK || e.key.keysym.sym == SDLK_AC_BACK))
-                out.back = true;
-            break;
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP:
-            // Touches arrive as finger events; SDL's mouse copies of them would double each tap.
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-            out.pointer.push_back({e.type == SDL_MOUSEBUTTONDOWN ? 0 : 2, static_cast<float>(e.button.x) * sx,
-                                   static_cast<float>(e.button.y) * sy});
-            break;
-        case SDL_MOUSEMOTION:
-            if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-            out.pointer.push_back({1, static_cast<float>(e.motion.x) * sx, static_cast<float>(e.motion.y) * sy});
-            break;
-        case SDL_FINGERDOWN:
-        case SDL_FINGERMOTION:
-        case SDL_FINGERUP: {
-            if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
-            int kind = e.type == SDL_FINGERDOWN ? 0 : e.type == SDL_FINGERMOTION ? 1 : 2;
-            if (kind == 0) {
-                if (fingerHeld) break;
-                fingerHeld = true;
-                finger = e.tfinger.fingerId;
-            } else if (!fingerHeld || e.tfinger.fingerId != finger) {
+            case SDL_QUIT:
+            case SDL_APP_TERMINATING:
+                out.quit = true;
+                break;
+            case SDL_KEYDOWN:
+                if (!e.key.repeat &&
+                    (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE ||
+                     e.key.keysym.scancode == SDL_SCANCODE_AC_BACK || e.key.keysym.sym == SDLK_AC_BACK))
+                    out.back = true;
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                // Touches arrive as finger events; SDL's mouse copies of them would double each tap.
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+                out.pointer.push_back({e.type == SDL_MOUSEBUTTONDOWN ? 0 : 2,
+                                       static_cast<float>(e.button.x) * sx,
+                                       static_cast<float>(e.button.y) * sy});
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+                out.pointer.push_back(
+                    {1, static_cast<float>(e.motion.x) * sx, static_cast<float>(e.motion.y) * sy});
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
+                int kind = e.type == SDL_FINGERDOWN ? 0 : e.type == SDL_FINGERMOTION ? 1 : 2;
+                if (kind == 0) {
+                    if (fingerHeld) break;
+                    fingerHeld = true;
+                    finger = e.tfinger.fingerId;
+                } else if (!fingerHeld || e.tfinger.fingerId != finger) {
+                    break;
+                }
+                if (kind == 2) fingerHeld = false;
+                out.pointer.push_back({kind, e.tfinger.x * screenW, e.tfinger.y * screenH});
                 break;
             }
-            if (kind == 2) fingerHeld = false;
-            out.pointer.push_back({kind, e.tfinger.x * screenW, e.tfinger.y * screenH});
-            break;
-        }
-        default: break;
+            default:
+                break;
         }
     }
 }

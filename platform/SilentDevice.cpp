@@ -42,7 +42,9 @@ public:
     void stopVoice(int voice) override {
         if (valid(voice)) playing_[static_cast<size_t>(voice)] = false;
     }
-    bool voicePlaying(int voice) const override { return valid(voice) && playing_[static_cast<size_t>(voice)]; }
+    bool voicePlaying(int voice) const override {
+        return valid(voice) && playing_[static_cast<size_t>(voice)];
+    }
     void setVoiceVolume(int, float) override {}
     void playOnce(int, int, float) override {}
     void setGroupVolume(int, float) override {}

@@ -27,8 +27,10 @@ TTF_Font* font(int size, std::string& error) {
         return nullptr;
     }
     std::vector<std::string> candidates;
-    if (const char* own = std::getenv("MUFFORA_FONT"); own && *own) candidates.push_back(own);
-    else candidates.assign(std::begin(fontFiles), std::end(fontFiles));
+    if (const char* own = std::getenv("MUFFORA_FONT"); own && *own)
+        candidates.push_back(own);
+    else
+        candidates.assign(std::begin(fontFiles), std::end(fontFiles));
     for (const auto& file : candidates) {
         auto key = std::make_pair(file, size);
         if (auto it = fonts.find(key); it != fonts.end()) return it->second;

@@ -16,7 +16,8 @@ protected:
     AudioSourceTest() {
         eng::EngineConfig cfg;
         cfg.dataDir = dir.path();
-        engine = std::make_unique<eng::Engine>(cfg, std::unique_ptr<plat::AudioDevice>(plat::makeSilentDevice()));
+        engine =
+            std::make_unique<eng::Engine>(cfg, std::unique_ptr<plat::AudioDevice>(plat::makeSilentDevice()));
         engine->log().echo = false;
         std::string sounds = dir.file("sounds");
         std::filesystem::create_directories(sounds);
@@ -26,8 +27,8 @@ protected:
     }
 
     // A source whose fields are set before it wakes, as the scene loader does.
-    eng::AudioSource* source(const std::string& objectName, const std::string& channel, const std::string& clip = "",
-                             bool playOnAwake = false) {
+    eng::AudioSource* source(const std::string& objectName, const std::string& channel,
+                             const std::string& clip = "", bool playOnAwake = false) {
         eng::Object* obj = engine->scene().createObject(objectName);
         obj->setActive(false);
         auto* s = obj->addComponent<eng::AudioSource>();
@@ -124,7 +125,7 @@ TEST_F(AudioSourceTest, MissingClipsAreSilentWithOneWarningEach) {
     int audioLines = 0;
     for (const auto& line : engine->log().lines())
         audioLines += line.level == eng::LogLevel::Warning && line.text.rfind("Audio:", 0) == 0;
-    EXPECT_EQ(audioLines, 1);  // the empty name is an unset clip, not a fault
+    EXPECT_EQ(audioLines, 1);         // the empty name is an unset clip, not a fault
     EXPECT_EQ(journal().size(), 5u);  // still journalled for the driver
 }
 
@@ -146,9 +147,9 @@ TEST_F(AudioSourceTest, FieldsAreKnownToTheSceneByName) {
     struct Case {
         const char* name;
         eng::FieldKind kind;
-    } cases[] = {{"clip", eng::FieldKind::Clip},         {"loop", eng::FieldKind::Bool},
-                 {"playOnAwake", eng::FieldKind::Bool},  {"mute", eng::FieldKind::Bool},
-                 {"volume", eng::FieldKind::Float},      {"channel", eng::FieldKind::String}};
+    } cases[] = {{"clip", eng::FieldKind::Clip},        {"loop", eng::FieldKind::Bool},
+                 {"playOnAwake", eng::FieldKind::Bool}, {"mute", eng::FieldKind::Bool},
+                 {"volume", eng::FieldKind::Float},     {"channel", eng::FieldKind::String}};
     for (const auto& c : cases) {
         const eng::FieldInfo* f = cls.findField(c.name);
         ASSERT_NE(f, nullptr) << c.name;

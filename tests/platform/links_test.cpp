@@ -1,7 +1,6 @@
 // Web links: only http and https reach the opener, which gets the address as one argument
 // without a shell in between.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <fstream>
@@ -23,18 +22,10 @@ struct OpenerEnv {
 TEST(OpenUrl, RefusesEverythingButHttpAndHttps) {
     OpenerEnv env("true");
     const char* refused[] = {
-        "file:///etc/passwd",
-        "javascript:alert(1)",
-        "JAVASCRIPT:alert(1)",
-        "ftp://example.com/",
-        "mailto:someone@example.com",
-        "https://example.com/a page",
-        "https://example.com/\tx",
-        "https://example.com/\nx",
-        "http://",
-        "https:/example.com",
-        " https://example.com",
-        "",
+        "file:///etc/passwd",      "javascript:alert(1)",        "JAVASCRIPT:alert(1)",
+        "ftp://example.com/",      "mailto:someone@example.com", "https://example.com/a page",
+        "https://example.com/\tx", "https://example.com/\nx",    "http://",
+        "https:/example.com",      " https://example.com",       "",
         "httpsx://example.com",
     };
     for (const char* url : refused) {
@@ -42,7 +33,8 @@ TEST(OpenUrl, RefusesEverythingButHttpAndHttps) {
         EXPECT_FALSE(plat::openUrl(url, error)) << url;
         EXPECT_FALSE(error.empty()) << url;
     }
-    for (const char* url : {"https://example.com/privacy", "HTTP://example.com", "HtTpS://example.com/?q=1&r=2"}) {
+    for (const char* url :
+         {"https://example.com/privacy", "HTTP://example.com", "HtTpS://example.com/?q=1&r=2"}) {
         std::string error;
         EXPECT_TRUE(plat::openUrl(url, error)) << url << ": " << error;
     }

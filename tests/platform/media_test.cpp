@@ -60,8 +60,8 @@ TEST(Svg, ViewBoxOnlyGivesTheBoxSizeAndFractionalSizesRoundUp) {
     EXPECT_FLOAT_EQ(h, 3.f);
     plat::Image img;
     ASSERT_TRUE(plat::rasterizeSvg(path, 0.5f, img, error)) << error;
-    EXPECT_EQ(img.width, 4);  // ceil(3.5)
-    EXPECT_EQ(img.height, 2); // ceil(1.5)
+    EXPECT_EQ(img.width, 4);   // ceil(3.5)
+    EXPECT_EQ(img.height, 2);  // ceil(1.5)
 }
 
 TEST(Svg, BadFilesAreErrorsNotCrashes) {
@@ -101,13 +101,14 @@ TEST(Png, RoundTripKeepsStraightColoursAndLeavesNoTemporaryFile) {
     plat::Image img;
     img.width = 3;
     img.height = 2;
-    img.rgba = {255, 0,   0,   255,  0,  255, 0,  255,  0,   0,  255, 255,   // opaque
-                10,  200, 30,  0,    40, 80,  120, 128, 250, 251, 252, 255};  // clear, half, opaque
+    img.rgba = {255, 0,   0,  255, 0,  255, 0,   255, 0,   0,   255, 255,   // opaque
+                10,  200, 30, 0,   40, 80,  120, 128, 250, 251, 252, 255};  // clear, half, opaque
     std::string path = dir.file("shot.png"), error;
     ASSERT_TRUE(plat::writePng(path, img, error)) << error;
 
     std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(dir.path())) names.push_back(e.path().filename());
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+        names.push_back(e.path().filename());
     EXPECT_EQ(names, std::vector<std::string>{"shot.png"});
 
     plat::Image back;

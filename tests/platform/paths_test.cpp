@@ -20,13 +20,17 @@ public:
             const char* old = std::getenv(name);
             saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
         }
-        if (value) setenv(name, value, 1);
-        else unsetenv(name);
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
     }
     ~EnvGuard() {
         for (auto& [name, value] : saved_) {
-            if (value) setenv(name.c_str(), value->c_str(), 1);
-            else unsetenv(name.c_str());
+            if (value)
+                setenv(name.c_str(), value->c_str(), 1);
+            else
+                unsetenv(name.c_str());
         }
     }
 
@@ -55,7 +59,8 @@ TEST(Folders, PicturesFolderFromUserDirs) {
         const char* expected;
     } cases[] = {
         {nullptr, "/home/kid/Pictures"},
-        {"# comment\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_PICTURES_DIR=\"$HOME/Bilder\"\n", "/home/kid/Bilder"},
+        {"# comment\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_PICTURES_DIR=\"$HOME/Bilder\"\n",
+         "/home/kid/Bilder"},
         {"XDG_PICTURES_DIR=\"/mnt/photos\"\n", "/mnt/photos"},
         {"  XDG_PICTURES_DIR=\"$HOME/With Space\"  \r\n", "/home/kid/With Space"},
         {"XDG_PICTURES_DIR=\"relative\"\n", "/home/kid/Pictures"},

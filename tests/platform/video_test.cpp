@@ -34,12 +34,12 @@ protected:
     plat::Image frame;
 };
 
-#define EXPECT_RGB(c, R, G, B, tol)       \
-    do {                                  \
-        Rgb c_ = (c);                     \
-        EXPECT_NEAR(c_.r, R, tol);        \
-        EXPECT_NEAR(c_.g, G, tol);        \
-        EXPECT_NEAR(c_.b, B, tol);        \
+#define EXPECT_RGB(c, R, G, B, tol) \
+    do {                            \
+        Rgb c_ = (c);               \
+        EXPECT_NEAR(c_.r, R, tol);  \
+        EXPECT_NEAR(c_.g, G, tol);  \
+        EXPECT_NEAR(c_.b, B, tol);  \
     } while (0)
 
 TEST_F(OffscreenVideo, SizeAndClearAndFill) {
