@@ -106,7 +106,7 @@ void Input::beginFrame(Scene& scene) {
         const Vec3 world = screenToWorld(e.x, e.y);
         switch (e.kind) {
             case PointerEvent::Kind::Down: down(scene, world); break;
-            case PointerEvent::Kind::Move: move(world); break;
+            case PointerEvent::Kind::Move: move(scene, world); break;
             case PointerEvent::Kind::Up: up(scene, world); break;
         }
     }
@@ -116,16 +116,29 @@ void Input::down(const Scene& scene, Vec3 world) {
     if (held_) up(scene, pointerWorld_);  // a second down without an up: end the first press
     held_ = true;
     pointerWorld_ = world;
+    updateHover(scene);  // a held pointer hovers nothing
     Object* hit = hitTest(scene, world);
     pressed_.set(hit);
     lastHit_.set(hit);
     if (hit) eachComponent(*hit, [](Component& c) { c.onPointerPress(true); });
 }
 
-void Input::move(Vec3 world) {
+void Input::updateHover(const Scene& scene) {
+    Object* now = hoverEnabled_ && !held_ ? hitTest(scene, pointerWorld_) : nullptr;
+    Object* was = hovered_.get();
+    if (now == was) return;
+    hovered_.set(now);
+    if (was && was->activeInHierarchy()) eachComponent(*was, [](Component& c) { c.onPointerHover(false); });
+    if (Object* n = hovered_.get()) eachComponent(*n, [](Component& c) { c.onPointerHover(true); });
+}
+
+void Input::move(const Scene& scene, Vec3 world) {
     const Vec3 delta = world - pointerWorld_;
     pointerWorld_ = world;
-    if (!held_) return;
+    if (!held_) {
+        updateHover(scene);
+        return;
+    }
     dropStalePress();
     if (Object* p = pressed_.get()) eachComponent(*p, [delta](Component& c) { c.onPointerDrag(delta); });
 }
@@ -134,6 +147,11 @@ void Input::up(const Scene& scene, Vec3 world) {
     pointerWorld_ = world;
     if (!held_) return;
     held_ = false;
+    release(scene, world);
+    updateHover(scene);
+}
+
+void Input::release(const Scene& scene, Vec3 world) {
     dropStalePress();
     Object* p = pressed_.get();
     pressed_.set(nullptr);

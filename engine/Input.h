@@ -38,6 +38,10 @@ public:
     int screenWidth() const { return width_; }
     int screenHeight() const { return height_; }
 
+    // Hover notices (onPointerHover) for the object under a free pointer: window mode only,
+    // off by default so headless and automation runs never see them.
+    void setHoverEnabled(bool on) { hoverEnabled_ = on; }
+
     // The frame loop: applies the queued events in order (hit tests, press, drag, click).
     void beginFrame(Scene& scene);
 
@@ -50,15 +54,18 @@ private:
         void set(Object* o);
     };
     void down(const Scene& scene, Vec3 world);
-    void move(Vec3 world);
+    void move(const Scene& scene, Vec3 world);
     void up(const Scene& scene, Vec3 world);
+    void release(const Scene& scene, Vec3 world);
     void dropStalePress();
+    void updateHover(const Scene& scene);
     float scale() const;
 
     std::vector<PointerEvent> queued_;
     bool backQueued_ = false, backDown_ = false, held_ = false;
     Vec3 pointerWorld_;
-    Held pressed_, lastHit_;
+    Held pressed_, lastHit_, hovered_;
+    bool hoverEnabled_ = false;
     int width_ = 1280, height_ = 720;
 };
 

@@ -23,6 +23,7 @@ class IoPointerProbe : public eng::Component {
 public:
     void onPointerPress(bool down) override { journal.push_back(object().name + (down ? " down" : " up")); }
     void onPointerClick() override { journal.push_back(object().name + " click"); }
+    void onPointerHover(bool over) override { journal.push_back(object().name + (over ? " hover" : " unhover")); }
     void onPointerDrag(Vec3 d) override {
         char buf[64];
         std::snprintf(buf, sizeof buf, " drag %.2f,%.2f", d.x, d.y);
@@ -280,6 +281,25 @@ TEST_F(IoTouch, TapOnNothingClearsLastHit) {
     EXPECT_EQ(hitName(input.lastHit()), "a");
     tap({500, 300, 0});
     EXPECT_EQ(input.lastHit(), nullptr);
+}
+
+TEST_F(IoTouch, HoverOnlyWhenEnabledAndOnlyForAFreePointer) {
+    button("a", {0, 0, 0});
+    button("b", {200, 0, 0});
+    pointer(PointerEvent::Kind::Move, {0, 0, 0});
+    frame();
+    EXPECT_TRUE(journal.empty()) << "no hover unless the window asks for it";
+
+    input.setHoverEnabled(true);
+    pointer(PointerEvent::Kind::Move, {10, 0, 0});
+    pointer(PointerEvent::Kind::Move, {20, 0, 0});  // still over a: no repeat
+    pointer(PointerEvent::Kind::Move, {200, 0, 0});
+    pointer(PointerEvent::Kind::Down, {200, 0, 0});
+    pointer(PointerEvent::Kind::Up, {200, 0, 0});
+    pointer(PointerEvent::Kind::Move, {500, 0, 0});
+    frame();
+    EXPECT_EQ(journal, (std::vector<std::string>{"a hover", "a unhover", "b hover", "b unhover", "b down",
+                                                  "b up", "b click", "b hover", "b unhover"}));
 }
 
 TEST_F(IoTouch, BackKeyIsDownForExactlyOneFrame) {
