@@ -181,6 +181,15 @@ bool readQuat(const Json& v, Quat& out, std::string& error) {
 
 Json vecJson(Vec3 v) { return Json::array({v.x, v.y, v.z}); }
 
+Json eulerJson(Quat q) {
+    auto tidy = [](float a) {
+        const double r = std::round(static_cast<double>(a) * 1e4) / 1e4;
+        return r == 0.0 ? 0.0 : r;  // no "-0"
+    };
+    const Vec3 e = q.toEuler();
+    return Json::array({tidy(e.x), tidy(e.y), tidy(e.z)});
+}
+
 bool readEnum(const Json& v, const EnumInfo& info, int& out, std::string& error) {
     if (v.is_string()) {
         if (info.valueOf(v.get<std::string>(), out)) return true;

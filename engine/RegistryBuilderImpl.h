@@ -55,6 +55,8 @@ bool readString(const Json& v, std::string& out, std::string& error);
 bool readVec3(const Json& v, Vec3& out, std::string& error);
 bool readQuat(const Json& v, Quat& out, std::string& error);
 Json vecJson(Vec3 v);
+// Euler degrees rounded to 1/10000 so a 90 degree turn reads back as 90.
+Json eulerJson(Quat q);
 bool readEnum(const Json& v, const EnumInfo& info, int& out, std::string& error);
 Json enumJson(const EnumInfo& info, int value);
 bool readPicture(const Json& v, std::string& out, std::string& error);
@@ -126,7 +128,7 @@ struct FieldTraits<Vec3> {
 template <>
 struct FieldTraits<Quat> {
     static constexpr FieldKind kind = FieldKind::Quat;
-    static Json toJson(Quat q) { return vecJson(q.toEuler()); }
+    static Json toJson(Quat q) { return eulerJson(q); }
     static bool fromJson(Quat& m, const Json& v, RefResolver&, std::string& e) { return readQuat(v, m, e); }
     static void refs(Quat&, const RefVisitor&) {}
     static std::string refClass() { return {}; }
