@@ -6,6 +6,7 @@
 #include "engine/Engine.h"
 #include "engine/Object.h"
 #include "engine/RegistryBuilderImpl.h"
+#include "engine/SceneLoader.h"
 
 using SM = SoundManager;
 
@@ -157,4 +158,9 @@ void SM::PlayMuteSound() {
 void SM::PlayUnMuteSound() {
     isSound = true;
     if (eng::AudioSource* main = mainSource()) main->setMute(false);
+}
+
+void SM::validate(eng::SceneCheck& check) const {
+    if (!mainSource()) check.error(*this, "", "needs an audio source on its own object for the music and cues");
+    if (!inGameLoopAudioSource) check.error(*this, "inGameLoopAudioSource", "refers to no audio source");
 }

@@ -61,6 +61,7 @@ public:
 
     void awake() override;
     void start() override;
+    void validate(eng::SceneCheck& check) const override;
 
     // The audio source on the sound manager's own object (null for a bare instance).
     eng::AudioSource* mainSource() const;

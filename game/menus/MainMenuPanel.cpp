@@ -4,6 +4,7 @@
 #include "engine/Engine.h"
 #include "engine/Object.h"
 #include "engine/RegistryBuilderImpl.h"
+#include "engine/SceneLoader.h"
 #include "game/audio/SoundManager.h"
 #include "game/shell/Ads.h"
 
@@ -60,3 +61,9 @@ void MainMenuPanel::BlinkingEyesOpen() {
 }
 
 void MainMenuPanel::CkParticles() { setShown(cakeParticles, true); }
+
+void MainMenuPanel::validate(eng::SceneCheck& check) const {
+    if (!character) check.error(*this, "character", "refers to no object");
+    if (!cakeParticles) check.error(*this, "cakeParticles", "refers to no object");
+    if (!playbtn) check.error(*this, "playbtn", "refers to no object");
+}

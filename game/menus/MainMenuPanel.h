@@ -21,6 +21,7 @@ public:
     void CkParticles();
 
     void start() override;
+    void validate(eng::SceneCheck& check) const override;
 
     static constexpr float kFirstBlink = 1.f;
     static constexpr float kEyesClosed = 0.3f;

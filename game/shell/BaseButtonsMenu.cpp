@@ -4,6 +4,7 @@
 #include "engine/Engine.h"
 #include "engine/Object.h"
 #include "engine/RegistryBuilderImpl.h"
+#include "engine/SceneLoader.h"
 #include "game/audio/SoundManager.h"
 #include "game/shell/GameManager.h"
 #include "ui/Button.h"
@@ -121,4 +122,20 @@ void BaseButtonsMenu::runScaleTween(eng::Object* parent) {
         t->resetToBeginning();
         t->playForward();
     }
+}
+
+void BaseButtonsMenu::validate(eng::SceneCheck& check) const {
+    // What the presses address: a pulse on every bar button, a slide on the three that slide
+    // out, and the pictures the sound button switches.
+    auto need = [&](const eng::Ref<eng::Object>& o, const char* field, bool slides) {
+        if (!o) return check.error(*this, field, "refers to no object");
+        if (!o->getComponent<ui::TweenScale>()) check.error(*this, field, "has no scale tween for the press pulse");
+        if (slides && !o->getComponent<ui::TweenPosition>()) check.error(*this, field, "has no position tween to slide");
+    };
+    need(MenuButton, "MenuButton", false);
+    need(HomeButton, "HomeButton", true);
+    need(ReplayButton, "ReplayButton", true);
+    need(SoundButton, "SoundButton", true);
+    if (SoundButton && (!SoundButton->getComponent<ui::Picture>() || !SoundButton->getComponent<ui::Button>()))
+        check.error(*this, "SoundButton", "needs a picture and a button component");
 }

@@ -30,6 +30,7 @@ public:
 
     void start() override;
     void onDisable() override;
+    void validate(eng::SceneCheck& check) const override;
 
 private:
     bool isMenuExpanded = false;

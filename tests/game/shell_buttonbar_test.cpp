@@ -2,6 +2,7 @@
 // switch with its pictures and the speaker, and the buttons hidden again on disable.
 #include <gtest/gtest.h>
 
+#include "engine/SceneLoader.h"
 #include "game/audio/SoundManager.h"
 #include "game/shell/BaseButtonsMenu.h"
 #include "game/shell/GameManager.h"
@@ -141,4 +142,24 @@ TEST(ShellButtonBar, ExpandedButLockedBarStaysExpandedWhenDisabled) {
     EXPECT_TRUE(w.bar->menuExpanded());
     EXPECT_EQ(w.logged("Menu Button Clicked"), 1);
     EXPECT_TRUE(w.bar->nextButton->activeSelf());
+}
+
+TEST(ShellButtonBar, ABarWithoutItsTweensOrButtonsIsRefusedAtLoad) {
+    World w;
+    eng::Object* o = w.make("ButtonBar");
+    auto* bar = o->addComponent<BaseButtonsMenu>();
+    bar->MenuButton = w.make("MenuButton", "Untagged", o);
+    bar->HomeButton = w.make("HomeButton", "Untagged", o);
+    bar->HomeButton->addComponent<ui::TweenScale>();
+    eng::SceneCheck check;
+    bar->validate(check);
+    auto mentions = [&](const std::string& what) {
+        int n = 0;
+        for (const auto& e : check.errors()) n += e.find(what) != std::string::npos;
+        return n;
+    };
+    EXPECT_EQ(mentions("MenuButton"), 1);    // no pulse
+    EXPECT_EQ(mentions("HomeButton"), 1);    // a pulse but no slide
+    EXPECT_EQ(mentions("ReplayButton"), 1);  // nothing at all
+    EXPECT_EQ(mentions("SoundButton"), 1);
 }
