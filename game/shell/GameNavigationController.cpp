@@ -214,6 +214,10 @@ void Nav::ShowPanel(BasePanel* bm) {
     eng::Object* camera = scene.findWithTag("Camera");
     if (!camera) engine().log().warning("[Navigation] no object tagged \"Camera\"; the panel is placed at the root");
     eng::Object* copyObj = scene.instantiate(bm->object(), camera, true);
+    if (!copyObj) {
+        engine().log().error("[Navigation] the panel of " + stateText(bm->state) + " could not be copied");
+        return;
+    }
     copyObj->localScale = {1.f, 1.f, 1.f};
     auto* copy = static_cast<BasePanel*>(copyObj->getComponent(bm->classInfo()));
     if (!copy) {
