@@ -196,3 +196,17 @@ TEST(AppProtocol, BadLinesAnswerOkFalseAndTheGameGoesOn) {
     g.closeInput();
     EXPECT_EQ(g.wait(), 0) << g.errors();
 }
+
+// Taps land on the object's centre whatever the screen's shape (the layout is letterboxed).
+TEST(AppProtocol, TapsHitTheirObjectAtEveryScreenSize) {
+    for (const char* size : {"1280x720", "640x360", "1000x1000", "1920x800"}) {
+        GameProcess g({"--size", size});
+        g.send({{"cmd", "advance"}, {"frames", 2}});
+        std::string target = g.send({{"cmd", "get"}, {"sel", "handler:OnClickPlayButton"}})["object"].value("name", "");
+        ASSERT_FALSE(target.empty()) << size;
+        Json r = g.send({{"cmd", "tap"}, {"sel", "handler:OnClickPlayButton"}});
+        EXPECT_EQ(r["hit"], target) << size << ": " << r.dump();
+        g.send({{"cmd", "advance"}, {"frames", 2}});
+        EXPECT_EQ(g.send({{"cmd", "state"}})["stack"], Json::array({"MainMenu", "SelectionScene"})) << size;
+    }
+}
