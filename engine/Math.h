@@ -22,7 +22,8 @@ struct Quat {
     float x = 0.f, y = 0.f, z = 0.f, w = 1.f;
 
     friend bool operator==(Quat a, Quat b) = default;
-    // Euler angles in degrees, applied z, then x, then y (the usual game-engine order).
+    // Euler angles in degrees, applied z, then x, then y. toEuler gives each angle in
+    // -180..180, so a 2D turn of 270 degrees about z reads back as -90.
     static Quat fromEuler(Vec3 degrees);
     Vec3 toEuler() const;
     Quat operator*(Quat o) const;

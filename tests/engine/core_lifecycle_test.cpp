@@ -2,6 +2,8 @@
 // and the order the frame loop runs its phases in.
 #include "tests/engine/core_fixture.h"
 
+#include <map>
+
 #include "engine/Routine.h"
 
 using coretest::CoreTest;
@@ -175,6 +177,37 @@ TEST_F(LifecycleTest, ShutdownSendsDestroyNoticesOnceAndTagCountsAlreadyReadZero
     EXPECT_EQ(take(), (Lines{"A#0 onDisable", "A#0 onDestroy", "A#1 sees 0", "B#0 sees 0"}));
     engine.shutdown();
     EXPECT_EQ(take(), Lines{});
+}
+
+}  // namespace
+
+namespace {
+
+struct RecordingStore : eng::SettingsStore {
+    std::vector<std::map<std::string, Value>>* saves;
+    explicit RecordingStore(std::vector<std::map<std::string, Value>>* s) : saves(s) {}
+    bool load(std::map<std::string, Value>&, eng::Log&) override { return true; }
+    bool save(const std::map<std::string, Value>& changed, const std::vector<std::string>&, eng::Log&) override {
+        saves->push_back(changed);
+        return true;
+    }
+};
+
+TEST(EngineEnd, ShutdownWritesTheSettingsOnceAndTheEngineStopsBeingCurrent) {
+    std::vector<std::map<std::string, eng::SettingsStore::Value>> saves;
+    {
+        eng::Engine engine{eng::EngineConfig{}};
+        engine.log().echo = false;
+        EXPECT_EQ(&eng::current(), &engine);
+        engine.settings().open(std::make_unique<RecordingStore>(&saves));
+        engine.settings().setInt("mixingSceneCount", 3);
+        EXPECT_TRUE(saves.empty()) << "setting a value only changes memory";
+        engine.shutdown();
+        ASSERT_EQ(saves.size(), 1u);
+        EXPECT_EQ(std::get<int>(saves[0].at("mixingSceneCount")), 3);
+    }
+    EXPECT_EQ(saves.size(), 1u) << "the destructor does not shut down a second time";
+    EXPECT_FALSE(eng::hasCurrent());
 }
 
 }  // namespace
