@@ -86,7 +86,11 @@ public:
         if (code == SQLITE_OK) return true;
         close();
         out.clear();
-        if (!isDamage(code)) {
+        // A file that exists but cannot be opened as a database (a folder in its place, say)
+        // is damage too; a missing one that cannot be made is a folder problem.
+        std::error_code ignored;
+        const bool unopenable = (code & 0xff) == SQLITE_CANTOPEN && fs::exists(path_, ignored);
+        if (!isDamage(code) && !unopenable) {
             log.error("Settings: cannot use " + path_ + " (" + why +
                       "); settings are kept in memory only");
             return false;

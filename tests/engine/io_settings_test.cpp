@@ -53,12 +53,14 @@ protected:
         s->open(eng::makeSqliteStore(dir.string()));
         return s;
     }
-    int errorsContaining(const std::string& a, const std::string& b = "") const {
+    int errorsContaining(const std::string& a, const std::string& b = "", size_t from = 0) const {
         int n = 0;
-        for (auto& l : log.lines())
+        for (size_t i = from; i < log.lines().size(); ++i) {
+            const eng::LogLine& l = log.lines()[i];
             if (l.level == eng::LogLevel::Error && l.text.find(a) != std::string::npos &&
                 l.text.find(b) != std::string::npos)
                 ++n;
+        }
         return n;
     }
     fs::path dir;
@@ -156,27 +158,48 @@ TEST_F(IoSettingsDisk, KeysWithQuotesAndOddTextAreStoredAsTheyAre) {
 }
 
 TEST_F(IoSettingsDisk, DamagedFileIsMovedAsideAndDefaultsUsed) {
-    fs::create_directories(dir);
-    const std::string garbage(4096, '\x5a');
-    { std::ofstream(dir / "settings.db", std::ios::binary) << garbage; }
+    struct Case {
+        const char* what;
+        std::string bytes;  // empty: a folder where the file should be
+    };
+    std::string headerThenJunk = std::string("SQLite format 3", 16) + std::string(4080, '\x07');
+    const Case cases[] = {
+        {"garbage bytes", std::string(4096, '\x5a')},
+        {"a database header over junk", headerThenJunk},
+        {"a folder in place of the file", ""},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        if (c.bytes.empty())
+            fs::create_directories(dir / "settings.db" / "inside");
+        else
+            std::ofstream(dir / "settings.db", std::ios::binary) << c.bytes;
+        const size_t errorsBefore = log.lines().size();
 
-    auto s = launch();
-    EXPECT_EQ(s->getInt("agreedprivacy", 0), 0);
-    // One error line naming the old and the new path.
-    std::string moved;
-    for (auto& e : fs::directory_iterator(dir))
-        if (e.path().filename().string().rfind("settings.db.damaged-", 0) == 0) moved = e.path().string();
-    ASSERT_FALSE(moved.empty());
-    EXPECT_EQ(fs::path(moved).filename().string().size(), std::string("settings.db.damaged-20261223-154000").size());
-    EXPECT_EQ(errorsContaining((dir / "settings.db").string(), moved), 1);
-    std::ifstream in(moved, std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), garbage) << "the old file is kept as it was";
+        auto s = launch();
+        EXPECT_EQ(s->getInt("agreedprivacy", 0), 0) << c.what;
+        std::string moved;
+        for (auto& e : fs::directory_iterator(dir))
+            if (e.path().filename().string().rfind("settings.db.damaged-", 0) == 0) moved = e.path().string();
+        ASSERT_FALSE(moved.empty()) << c.what;
+        EXPECT_EQ(fs::path(moved).filename().string().size(),
+                  std::string("settings.db.damaged-20261223-154000").size()) << c.what;
+        // One error line naming the old and the new path.
+        EXPECT_EQ(errorsContaining((dir / "settings.db").string(), moved, errorsBefore), 1) << c.what;
+        EXPECT_EQ(log.lines().size(), errorsBefore + 1) << c.what;
+        if (!c.bytes.empty()) {
+            std::ifstream in(moved, std::ios::binary);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), c.bytes)
+                << c.what << ": the old file is kept as it was";
+        }
 
-    // The new file works.
-    s->setInt("agreedprivacy", 1);
-    s->flush();
-    s.reset();
-    EXPECT_EQ(launch()->getInt("agreedprivacy"), 1);
+        // The new file works.
+        s->setInt("agreedprivacy", 1);
+        s->flush();
+        s.reset();
+        EXPECT_EQ(launch()->getInt("agreedprivacy"), 1) << c.what;
+    }
 }
 
 TEST_F(IoSettingsDisk, TwoCopiesOnOneFolderKeepEachOthersKeys) {
