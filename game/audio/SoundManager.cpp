@@ -161,6 +161,7 @@ void SM::PlayUnMuteSound() {
 }
 
 void SM::validate(eng::SceneCheck& check) const {
-    if (!mainSource()) check.error(*this, "", "needs an audio source on its own object for the music and cues");
+    if (!mainSource())
+        check.error(*this, "", "needs an audio source on its own object for the music and cues");
     if (!inGameLoopAudioSource) check.error(*this, "inGameLoopAudioSource", "refers to no audio source");
 }

@@ -8,7 +8,7 @@
 class MainMenuPanel : public BasePanel {
     ENG_COMPONENT(MainMenuPanel)
 public:
-    eng::Ref<eng::Object> character;      // the closed-eyes picture: shown = eyes closed
+    eng::Ref<eng::Object> character;  // the closed-eyes picture: shown = eyes closed
     eng::Ref<eng::Object> cakeParticles;
     eng::Ref<eng::Object> playbtn;
 

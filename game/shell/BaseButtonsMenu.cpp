@@ -42,7 +42,8 @@ void slide(const eng::Ref<eng::Object>& o, bool out) {
 }
 
 void applyMute(bool muted) {
-    if (SoundManager* s = Singleton<SoundManager>::Instance()) muted ? s->PlayMuteSound() : s->PlayUnMuteSound();
+    if (SoundManager* s = Singleton<SoundManager>::Instance())
+        muted ? s->PlayMuteSound() : s->PlayUnMuteSound();
 }
 }  // namespace
 
@@ -129,13 +130,16 @@ void BaseButtonsMenu::validate(eng::SceneCheck& check) const {
     // out, and the pictures the sound button switches.
     auto need = [&](const eng::Ref<eng::Object>& o, const char* field, bool slides) {
         if (!o) return check.error(*this, field, "refers to no object");
-        if (!o->getComponent<ui::TweenScale>()) check.error(*this, field, "has no scale tween for the press pulse");
-        if (slides && !o->getComponent<ui::TweenPosition>()) check.error(*this, field, "has no position tween to slide");
+        if (!o->getComponent<ui::TweenScale>())
+            check.error(*this, field, "has no scale tween for the press pulse");
+        if (slides && !o->getComponent<ui::TweenPosition>())
+            check.error(*this, field, "has no position tween to slide");
     };
     need(MenuButton, "MenuButton", false);
     need(HomeButton, "HomeButton", true);
     need(ReplayButton, "ReplayButton", true);
     need(SoundButton, "SoundButton", true);
-    if (SoundButton && (!SoundButton->getComponent<ui::Picture>() || !SoundButton->getComponent<ui::Button>()))
+    if (SoundButton &&
+        (!SoundButton->getComponent<ui::Picture>() || !SoundButton->getComponent<ui::Button>()))
         check.error(*this, "SoundButton", "needs a picture and a button component");
 }

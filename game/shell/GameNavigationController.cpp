@@ -119,7 +119,8 @@ BasePanel* Nav::GetMenuForState(GameState g) const {
 void Nav::PushPanel(GameState g) {
     BasePanel* p = GetMenuForState(g);
     if (!p) {
-        engine().log().error("[Navigation] PushPanel(" + stateText(g) + "): no panel for this state; ignored");
+        engine().log().error("[Navigation] PushPanel(" + stateText(g) +
+                             "): no panel for this state; ignored");
         return;
     }
     if (!p->isPopup && !navigationStack.empty()) HideMenu(GetMenuForState(navigationStack.back()));
@@ -212,7 +213,8 @@ void Nav::ShowPanel(BasePanel* bm) {
     }
     eng::Scene& scene = engine().scene();
     eng::Object* camera = scene.findWithTag("Camera");
-    if (!camera) engine().log().warning("[Navigation] no object tagged \"Camera\"; the panel is placed at the root");
+    if (!camera)
+        engine().log().warning("[Navigation] no object tagged \"Camera\"; the panel is placed at the root");
     eng::Object* copyObj = scene.instantiate(bm->object(), camera, true);
     if (!copyObj) {
         engine().log().error("[Navigation] the panel of " + stateText(bm->state) + " could not be copied");

@@ -52,8 +52,8 @@ eng::DateTime Player::lastOpened(const eng::DateTime& now) {
     std::string text = s.getString(GAME_LAST_OPENED);
     eng::DateTime t;
     if (parseTime(text, t)) return t;
-    engine().log().warning("[Player] stored \"" + std::string(GAME_LAST_OPENED) + "\" is not a date and time (\"" +
-                           text + "\"); treated as absent");
+    engine().log().warning("[Player] stored \"" + std::string(GAME_LAST_OPENED) +
+                           "\" is not a date and time (\"" + text + "\"); treated as absent");
     return now;
 }
 

@@ -1,9 +1,9 @@
 // The shell through the real binary: start-up music and first screen, the main menu's blink
 // and Play, the recipe book's button bar (menu twice, sound off), back buttons and the back key.
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "tests/e2e/support/GameProcess.h"
 
@@ -45,7 +45,8 @@ TEST(ShellFlow, StartUpPlaysTheMenuMusicAndTheCharacterBlinks) {
     EXPECT_EQ(st["play"]["isSoundPaused"], false);
 
     auto eyesClosed = [&] {
-        return g.send({{"cmd", "get"}, {"sel", "MainMenuPanel.character"}})["object"]["activeSelf"].get<bool>();
+        return g.send({{"cmd", "get"}, {"sel", "MainMenuPanel.character"}})["object"]["activeSelf"]
+            .get<bool>();
     };
     EXPECT_FALSE(eyesClosed());
     g.send({{"cmd", "advance"}, {"seconds", 1.05}});
@@ -53,7 +54,8 @@ TEST(ShellFlow, StartUpPlaysTheMenuMusicAndTheCharacterBlinks) {
     g.send({{"cmd", "advance"}, {"seconds", 0.3}});
     EXPECT_FALSE(eyesClosed());
     g.send({{"cmd", "advance"}, {"seconds", 2.2}});  // past 3.5 s
-    EXPECT_TRUE(g.send({{"cmd", "get"}, {"sel", "MainMenuPanel.cakeParticles"}})["object"]["activeSelf"].get<bool>());
+    EXPECT_TRUE(
+        g.send({{"cmd", "get"}, {"sel", "MainMenuPanel.cakeParticles"}})["object"]["activeSelf"].get<bool>());
     // The daily bonus moment is set up on the first launch.
     EXPECT_EQ(g.send({{"cmd", "settings"}})["settings"]["VAOpened"], "2026-05-04 10:00:00");
 }
@@ -97,7 +99,8 @@ TEST(ShellFlow, TheButtonBarSlidesBothWaysAndSwitchesTheSoundOff) {
     EXPECT_EQ(r["hit"], "SoundButton") << r.dump();
     EXPECT_EQ(g.send({{"cmd", "state"}})["play"]["isSoundPaused"], true);
     EXPECT_TRUE(contains(soundEvents(g, mark), "main mute "));
-    EXPECT_EQ(g.send({{"cmd", "get"}, {"sel", "handler:OnSoundButtonClicked"}})["object"]["picture"], "button_mute");
+    EXPECT_EQ(g.send({{"cmd", "get"}, {"sel", "handler:OnSoundButtonClicked"}})["object"]["picture"],
+              "button_mute");
 
     tap(g, "handler:OnMenuButtonClicked");  // the slide has ended: it collapses
     EXPECT_EQ(logCount(g, "Menu Button Clicked"), 2);

@@ -1,8 +1,8 @@
 // The sound manager: start-up music, one-shots over the music, one activity loop at a time,
 // mute that leaves the loop audible, and the random praise draw.
-#include <set>
-
 #include <gtest/gtest.h>
+
+#include <set>
 
 #include "game/audio/SoundManager.h"
 #include "tests/game/shell_support.h"
@@ -18,8 +18,8 @@ struct SoundWorld : World {
 
     explicit SoundWorld(bool isSound = true, bool multiple = true) {
         engine.audio().setClipFolder(shelltest::clipFolder(
-            {"buttonClickSound", "menuBGSound", "gameBGSound", "endGameBGSound", "PouringSound", "mixtureSound",
-             "welldoneSound0", "welldoneSound1", "welldoneSound2"}));
+            {"buttonClickSound", "menuBGSound", "gameBGSound", "endGameBGSound", "PouringSound",
+             "mixtureSound", "welldoneSound0", "welldoneSound1", "welldoneSound2"}));
         eng::Object* o = make("SoundManager");
         main = o->addComponent<eng::AudioSource>();
         main->channel = "main";

@@ -24,7 +24,8 @@ struct MenuWorld : World {
         so->addComponent<eng::AudioSource>()->channel = "main";
         so->addComponent<SoundManager>()->buttonClickSound = {"buttonClickSound"};
 
-        nav = make("GameNavigationController", "GameNavigationController")->addComponent<GameNavigationController>();
+        nav = make("GameNavigationController", "GameNavigationController")
+                  ->addComponent<GameNavigationController>();
         nav->mode = GameNavigationController::Mode::Objects;
         eng::Object* panel = make("MainMenu");
         panel->setActive(false);
@@ -55,9 +56,10 @@ TEST(MenusMainMenu, TheCharacterBlinksOnItsTimelineAndTheParticlesComeAt3500ms) 
         bool eyesClosed, particles;
     };
     // Eyes close at 1 s for 0.3 s, then stay open 1.5 s: closed again at 2.8 s, 4.6 s, ...
-    const Probe probes[] = {{0.95, false, false}, {1.05, true, false}, {1.25, true, false}, {1.35, false, false},
-                            {2.75, false, false}, {2.85, true, false}, {3.15, false, false}, {3.45, false, false},
-                            {3.55, false, true},  {4.55, false, true}, {4.65, true, true},  {9.0, false, true}};
+    const Probe probes[] = {{0.95, false, false}, {1.05, true, false},  {1.25, true, false},
+                            {1.35, false, false}, {2.75, false, false}, {2.85, true, false},
+                            {3.15, false, false}, {3.45, false, false}, {3.55, false, true},
+                            {4.55, false, true},  {4.65, true, true},   {9.0, false, true}};
     for (const Probe& p : probes) {
         while (w.engine.time().time() < p.at - 1e-9) w.frame(0.05f);
         SCOPED_TRACE(p.at);

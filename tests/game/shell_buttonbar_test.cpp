@@ -87,7 +87,8 @@ TEST(ShellButtonBar, TheMenuButtonIsDeafAfterOnePressUntilToogleEnable) {
     w.bar->OnMenuButtonClicked();
     EXPECT_EQ(w.logged("Menu Button Clicked"), 2);
     EXPECT_FALSE(w.bar->menuExpanded());
-    for (auto* b : {&w.bar->HomeButton, &w.bar->ReplayButton, &w.bar->SoundButton}) EXPECT_FALSE(w.slide(*b)->forward());
+    for (auto* b : {&w.bar->HomeButton, &w.bar->ReplayButton, &w.bar->SoundButton})
+        EXPECT_FALSE(w.slide(*b)->forward());
 }
 
 TEST(ShellButtonBar, HomeAndReplayPulseAndLog) {

@@ -1,11 +1,11 @@
 // Panel navigation in both modes: start-up, the game's transitions, popups, fresh copies,
 // the device back key and calls the stack cannot serve.
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "engine/RegistryBuilderImpl.h"
 #include "game/audio/SoundManager.h"
@@ -36,8 +36,8 @@ ENG_REGISTER(ProbePanel, BasePanel) {}
 
 namespace {
 const std::vector<GameState> kGamePanels = {
-    GameState::MainMenu,      GameState::SelectionScene,  GameState::MixingScene,   GameState::PouringScreen,
-    GameState::BakingScreen,  GameState::DecorationScene, GameState::ToppingScreen, GameState::SprinklesScene};
+    GameState::MainMenu,     GameState::SelectionScene,  GameState::MixingScene,   GameState::PouringScreen,
+    GameState::BakingScreen, GameState::DecorationScene, GameState::ToppingScreen, GameState::SprinklesScene};
 
 struct NavWorld : World {
     GameNavigationController* nav = nullptr;
@@ -46,7 +46,8 @@ struct NavWorld : World {
     eng::Object* camera = nullptr;
     std::vector<GameState> raised, startRaised;
 
-    explicit NavWorld(Mode mode, std::vector<GameState> states = kGamePanels, GameState popup = GameState::ExitPopUp) {
+    explicit NavWorld(Mode mode, std::vector<GameState> states = kGamePanels,
+                      GameState popup = GameState::ExitPopUp) {
         ProbePanel::journal.clear();
         ProbePanel::starts = 0;
         camera = make("Camera", "Camera");
@@ -86,7 +87,8 @@ struct NavWorld : World {
     // States of the panels shown now, in hierarchy order.
     std::vector<std::string> shown() const {
         std::vector<std::string> out;
-        for (ProbePanel* p : engine.scene().findObjectsOfType<ProbePanel>(false)) out.push_back(gameStateName(p->state));
+        for (ProbePanel* p : engine.scene().findObjectsOfType<ProbePanel>(false))
+            out.push_back(gameStateName(p->state));
         return out;
     }
     // Pushes the road of one play from the main menu up to `last`.
@@ -107,7 +109,9 @@ using S = std::vector<std::string>;
 
 class ShellNavigationModes : public ::testing::TestWithParam<Mode> {};
 INSTANTIATE_TEST_SUITE_P(BothModes, ShellNavigationModes, ::testing::Values(Mode::Prefabs, Mode::Objects),
-                         [](const auto& info) { return info.param == Mode::Prefabs ? "Prefabs" : "Objects"; });
+                         [](const auto& info) {
+                             return info.param == Mode::Prefabs ? "Prefabs" : "Objects";
+                         });
 }  // namespace
 
 TEST_P(ShellNavigationModes, StartUpRegistersInOrderAndShowsOnlyTheInitialPanel) {
@@ -172,8 +176,8 @@ TEST_P(ShellNavigationModes, APopupKeepsThePanelBelowShown) {
     w.frame();
     EXPECT_EQ(w.shown(), S{"MainMenu"});
     // The panel below was never hidden: it is shown again and its appear hooks run again.
-    EXPECT_EQ(ProbePanel::journal, (S{"will-disappear ExitPopUp", "did-disappear ExitPopUp", "will-appear MainMenu",
-                                      "did-appear MainMenu"}));
+    EXPECT_EQ(ProbePanel::journal, (S{"will-disappear ExitPopUp", "did-disappear ExitPopUp",
+                                      "will-appear MainMenu", "did-appear MainMenu"}));
 }
 
 TEST_P(ShellNavigationModes, BackKeyPopsOrQuitsUnlessPausedOrBlocked) {
@@ -213,7 +217,7 @@ TEST_P(ShellNavigationModes, BackKeyPopsOrQuitsUnlessPausedOrBlocked) {
 
 TEST_P(ShellNavigationModes, CallsTheStackCannotServeChangeNothing) {
     NavWorld w(GetParam());
-    w.nav->PopMenu();                                   // one entry
+    w.nav->PopMenu();                                  // one entry
     w.nav->PopMenuToState(GameState::SelectionScene);  // not on the stack
     w.nav->PushPanel(GameState::LevelSelection);       // no panel
     w.frame();
@@ -282,7 +286,8 @@ TEST(ShellNavigation, ListenersAreASnapshotWhileTheEventIsRaised) {
         calls.push_back(std::string("first ") + gameStateName(g));
         w.nav->RemoveGameStateChangedListener(second);  // takes effect at the next change
     });
-    second = w.nav->AddGameStateChangedListener([&](GameState g) { calls.push_back(std::string("second ") + gameStateName(g)); });
+    second = w.nav->AddGameStateChangedListener(
+        [&](GameState g) { calls.push_back(std::string("second ") + gameStateName(g)); });
     w.nav->ChangeGameStateTo(GameState::SelectionScene);
     w.nav->ChangeGameStateTo(GameState::MixingScene);
     EXPECT_EQ(calls, (S{"first SelectionScene", "second SelectionScene", "first MixingScene"}));

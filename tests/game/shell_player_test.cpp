@@ -39,11 +39,11 @@ TEST(ShellPlayer, TheBonusRenewsOnlyAfterAWholeDay) {
         bool renewed;
     };
     const Case cases[] = {
-        {"2026-02-28 13:00:00", "0", false},   // 23 h
-        {"2026-02-28 12:00:01", "0", false},   // a second short of a day
-        {"2026-02-28 12:00:00", "1", true},    // exactly a day
-        {"2026-02-28 11:00:00", "1", true},    // 25 h
-        {"2026-02-27 13:00:00", "1", true},    // 47 h
+        {"2026-02-28 13:00:00", "0", false},  // 23 h
+        {"2026-02-28 12:00:01", "0", false},  // a second short of a day
+        {"2026-02-28 12:00:00", "1", true},   // exactly a day
+        {"2026-02-28 11:00:00", "1", true},   // 25 h
+        {"2026-02-27 13:00:00", "1", true},   // 47 h
         {"2026-02-26 12:00:00", "3", true},
         {"2026-03-01 17:00:00", "0", false},   // 5 h ahead: truncated to 0
         {"2026-03-02 18:00:00", "-1", false},  // 30 h ahead
@@ -63,7 +63,8 @@ TEST(ShellPlayer, TheBonusRenewsOnlyAfterAWholeDay) {
 }
 
 TEST(ShellPlayer, AnUnreadableStoredMomentIsRenewedWithAWarning) {
-    for (const char* bad : {"", "yesterday", "2026-02-30 10:00:00", "2026-02-28T12:00:00", "03/01/2026 12:00:00"}) {
+    for (const char* bad :
+         {"", "yesterday", "2026-02-30 10:00:00", "2026-02-28T12:00:00", "03/01/2026 12:00:00"}) {
         SCOPED_TRACE(bad);
         World w(kNow);
         auto& s = w.engine.settings();

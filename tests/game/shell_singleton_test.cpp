@@ -10,10 +10,12 @@ using shelltest::World;
 
 namespace {
 const char* const kMoreThanOne =
-    "[Singleton] Something went really wrong  - there should never be more than 1 singleton! Reopenning the scene "
+    "[Singleton] Something went really wrong  - there should never be more than 1 singleton! Reopenning the "
+    "scene "
     "might fix it.";
 const char* const kSoundQuit =
-    "[Singleton] Instance 'SoundManager' already destroyed on application quit. Won't create again - returning null.";
+    "[Singleton] Instance 'SoundManager' already destroyed on application quit. Won't create again - "
+    "returning null.";
 
 GameManager* addGameManager(World& w) {
     return w.make("GameManager", "GameManager")->addComponent<GameManager>();
@@ -39,8 +41,9 @@ TEST(ShellSingleton, MissingInstanceIsMadeOnceOnAKeptObject) {
     EXPECT_EQ(Singleton<SoundManager>::Instance(), s);
     EXPECT_EQ(w.engine.scene().roots().size(), 1u);
     EXPECT_EQ(w.linesStarting("[Singleton]"),
-              std::vector<std::string>{"[Singleton] An instance of SoundManager is needed in the scene, so "
-                                       "'(singleton) SoundManager (eng::Object)' was created with DontDestroyOnLoad."});
+              std::vector<std::string>{
+                  "[Singleton] An instance of SoundManager is needed in the scene, so "
+                  "'(singleton) SoundManager (eng::Object)' was created with DontDestroyOnLoad."});
     // A bare one has no sources: its cues are silent, not a crash.
     s->PlayButtonClickSound();
     s->PlayPouringSound();

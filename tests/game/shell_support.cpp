@@ -2,10 +2,10 @@
 // program (each test is a new run of the game).
 #include "tests/game/shell_support.h"
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
-
-#include <gtest/gtest.h>
 
 #include "engine/Settings.h"
 #include "game/shell/Singleton.h"
@@ -29,7 +29,8 @@ eng::EngineConfig config(const std::string& now, unsigned seed) {
     return c;
 }
 
-World::World(const std::string& now, unsigned seed) : engine((singleton_detail::resetAll(), config(now, seed))) {
+World::World(const std::string& now, unsigned seed)
+    : engine((singleton_detail::resetAll(), config(now, seed))) {
     engine.log().echo = false;
     engine.settings().open(eng::makeMemoryStore());
 }

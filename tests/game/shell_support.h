@@ -19,7 +19,8 @@ struct World {
 
     mutable eng::Engine engine;  // read-only helpers still go through its accessors
 
-    eng::Object* make(const std::string& name, const std::string& tag = "Untagged", eng::Object* parent = nullptr);
+    eng::Object* make(const std::string& name, const std::string& tag = "Untagged",
+                      eng::Object* parent = nullptr);
     // Runs frames of `dt` until `seconds` of game time have passed (at least one frame).
     void advance(float seconds, float dt = 1.f / 60.f);
     void frame(float dt = 1.f / 60.f) { engine.runFrame(dt); }
