@@ -3,6 +3,7 @@
 // pass works on a snapshot and checks liveness before every notice.
 #include "engine/Physics.h"
 
+#include <cmath>
 #include <vector>
 
 #include "engine/BoxCollider.h"
@@ -18,6 +19,8 @@ namespace {
 // at one pass each.
 constexpr double kStep = Time::physicsStep;
 constexpr double kTolerance = 1e-6;
+// Five seconds of steps; no real frame is longer.
+constexpr int kMaxPassesPerFrame = 250;
 
 struct Entry {
     BoxCollider* collider;
@@ -56,9 +59,15 @@ void notify(const Entry& receiver, const Entry& other, Notice kind) {
 }  // namespace
 
 void Physics::step(Scene& scene, float gameDt) {
-    if (!(gameDt > 0.f)) return;  // time scale 0 (or a bad frame time): contacts stand still
+    // Clock speed 0 (or a bad frame time): contacts stand still.
+    if (!(gameDt > 0.f) || !std::isfinite(gameDt)) return;
     clock_ += gameDt;
+    int passes = 0;
     while (clock_ >= kStep - kTolerance) {
+        if (++passes > kMaxPassesPerFrame) {
+            clock_ = 0.0;  // a frame of several seconds (a stall): let the rest go
+            break;
+        }
         clock_ -= kStep;
         pass(scene);
     }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,25 @@ TEST(IoContacts, FirstStepComesAfterAWhole002Seconds) {
     rig.run(1 / 60.f, 1);
     EXPECT_EQ(rig.probe->enters, 1);
     EXPECT_EQ(rig.probe->stays, 0);
+}
+
+TEST(IoContacts, AbsurdFrameTimesDoNotHangTheStep) {
+    eng::Engine engine{eng::EngineConfig{}};
+    engine.log().echo = false;
+    Object* a = engine.scene().createObject("a");
+    a->addComponent<BoxCollider>()->isTrigger = true;
+    auto* probe = a->addComponent<IoContactProbe>();
+    engine.scene().createObject("b")->addComponent<BoxCollider>();
+    eng::Physics physics;
+    physics.step(engine.scene(), std::numeric_limits<float>::infinity());
+    physics.step(engine.scene(), std::numeric_limits<float>::quiet_NaN());
+    physics.step(engine.scene(), -1.f);
+    EXPECT_EQ(probe->enters + probe->stays, 0);
+    physics.step(engine.scene(), 1e9f);  // a stall: a bounded number of steps
+    EXPECT_EQ(probe->enters, 1);
+    EXPECT_LE(probe->stays, 250);
+    physics.step(engine.scene(), 0.02f);
+    EXPECT_EQ(probe->enters, 1) << "the contact goes on after the stall";
 }
 
 TEST(IoContacts, NothingFromSwitchedOffCollidersOrAtSpeedZero) {
