@@ -2,6 +2,7 @@
 // either reads the machine's local time or runs from a set start with the frames.
 #include "engine/Clock.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -107,7 +108,9 @@ bool LocalClock::setStart(const std::string& iso) {
 }
 
 void LocalClock::advance(double realSeconds) {
-    if (realSeconds > 0.0) elapsed_ += realSeconds;
+    // About 30 million years: keeps the seconds arithmetic far from overflow.
+    constexpr double kMaxElapsed = 1e15;
+    if (realSeconds > 0.0 && std::isfinite(realSeconds)) elapsed_ = std::min(elapsed_ + realSeconds, kMaxElapsed);
 }
 
 DateTime LocalClock::now() const {
