@@ -3,6 +3,8 @@
 #include "engine/Registry.h"
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 
 #include "engine/Component.h"
@@ -61,8 +63,14 @@ Registry& Registry::instance() {
 
 void Registry::add(const ClassInfo* info) {
     if (!info) return;
-    for (const ClassInfo* c : classes_)
-        if (c == info || c->name == info->name) return;  // first registration wins
+    for (const ClassInfo* c : classes_) {
+        if (c == info) return;
+        if (c->name == info->name) {  // first registration wins; scenes could not tell them apart
+            std::fprintf(stderr, "[error] Two component classes are named %s; the second is not known by name\n",
+                         info->name.c_str());
+            return;
+        }
+    }
     classes_.push_back(info);
 }
 
@@ -179,7 +187,18 @@ bool readQuat(const Json& v, Quat& out, std::string& error) {
     return false;
 }
 
-Json vecJson(Vec3 v) { return Json::array({v.x, v.y, v.z}); }
+Json floatJson(float v) {
+    if (!std::isfinite(v)) return nullptr;
+    char buf[32];
+    for (int digits = 6; digits <= 9; ++digits) {
+        std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(v));
+        const double d = std::strtod(buf, nullptr);
+        if (static_cast<float>(d) == v) return d == 0.0 ? 0.0 : d;
+    }
+    return static_cast<double>(v);
+}
+
+Json vecJson(Vec3 v) { return Json::array({floatJson(v.x), floatJson(v.y), floatJson(v.z)}); }
 
 Json eulerJson(Quat q) {
     auto tidy = [](float a) {

@@ -54,6 +54,8 @@ bool readFloat(const Json& v, float& out, std::string& error);
 bool readString(const Json& v, std::string& out, std::string& error);
 bool readVec3(const Json& v, Vec3& out, std::string& error);
 bool readQuat(const Json& v, Quat& out, std::string& error);
+// The shortest decimal that reads back as the same float (0.1f renders as 0.1).
+Json floatJson(float v);
 Json vecJson(Vec3 v);
 // Euler degrees rounded to 1/10000 so a 90 degree turn reads back as 90.
 Json eulerJson(Quat q);
@@ -96,7 +98,7 @@ struct FieldTraits<int> {
 template <>
 struct FieldTraits<float> {
     static constexpr FieldKind kind = FieldKind::Float;
-    static Json toJson(float v) { return v; }
+    static Json toJson(float v) { return floatJson(v); }
     static bool fromJson(float& m, const Json& v, RefResolver&, std::string& e) { return readFloat(v, m, e); }
     static void refs(float&, const RefVisitor&) {}
     static std::string refClass() { return {}; }
