@@ -79,11 +79,10 @@ bool Game::boot(std::vector<std::string>& errors) {
 
     std::string audioWhy;
     std::unique_ptr<plat::AudioDevice> device(plat::makeMixerDevice(options_.headless, audioWhy));
-    engine_ = std::make_unique<eng::Engine>(cfg);
+    // The engine logs a silent device with its reason.
+    engine_ = std::make_unique<eng::Engine>(cfg, std::move(device));
     eng::Engine& engine = *engine_;
     engine.settings().open(eng::makeSqliteStore(dataDir_));
-    engine.audio().open(std::move(device));
-    if (!audioWhy.empty()) engine.log().warning("No audio device: " + audioWhy);
     engine.audio().setClipFolder((fs::path(assets_) / "sounds").string());
 
     bool isHeadless = options_.headless;
