@@ -1,5 +1,6 @@
 // Start-up and shutdown of the real binary: options, the first screen, quitting with the
 // settings written, and a damaged settings file.
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -95,12 +96,14 @@ TEST(AppStartup, FirstScreenIsTheMainMenuWithEveryPanelRegisteredInOrder) {
     EXPECT_EQ(g.send({{"cmd", "get"}, {"sel", "GameNavigationController.panels"}})["length"], states.size());
 }
 
-// The three ways a run ends all write the settings and exit with status 0.
+// Every way a run ends writes the settings and exits with status 0.
 TEST(AppStartup, EveryWayOfQuittingWritesTheSettings) {
     const std::vector<std::pair<std::string, Json>> endings = {
         {"back key on the main menu", {{"cmd", "key"}, {"key", "back"}}},
         {"quit command", {{"cmd", "quit"}}},
         {"end of input", nullptr},
+        {"SIGTERM", SIGTERM},
+        {"SIGINT", SIGINT},
     };
     for (const auto& [what, cmd] : endings) {
         TempDir data;
@@ -111,6 +114,8 @@ TEST(AppStartup, EveryWayOfQuittingWritesTheSettings) {
             stored = g.send({{"cmd", "settings"}})["settings"];
             if (cmd.is_null()) {
                 g.closeInput();
+            } else if (cmd.is_number()) {
+                g.signal(cmd.get<int>());
             } else {
                 Json r = g.send(cmd);
                 EXPECT_EQ(r.value("ok", false), true) << what << ": " << r.dump();

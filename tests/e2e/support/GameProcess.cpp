@@ -123,6 +123,10 @@ void GameProcess::closeInput() {
     in_ = -1;
 }
 
+void GameProcess::signal(int sig) {
+    if (pid_ > 0) kill(pid_, sig);
+}
+
 int GameProcess::wait() {
     if (pid_ <= 0) return status_;
     // The game closes its end of the reply pipe when it exits; anything still written there

@@ -42,6 +42,8 @@ public:
     std::string output();
     // Closes the game's standard input (end of input).
     void closeInput();
+    // Sends a signal to the game (SIGTERM, SIGINT).
+    void signal(int sig);
     // Waits for the game to end; its exit status, or -1 when it was killed or timed out.
     int wait();
     bool running() const { return pid_ > 0; }
