@@ -104,6 +104,10 @@ void Input::beginFrame(Scene& scene) {
     dropStalePress();
     for (const PointerEvent& e : events) {
         const Vec3 world = screenToWorld(e.x, e.y);
+        if (pointerFilter && pointerFilter(e, world)) {
+            if (e.kind == PointerEvent::Kind::Down) lastHit_.set(nullptr);  // the scene took no press
+            continue;
+        }
         switch (e.kind) {
             case PointerEvent::Kind::Down: down(scene, world); break;
             case PointerEvent::Kind::Move: move(scene, world); break;

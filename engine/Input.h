@@ -2,6 +2,7 @@
 // by the platform or the automation driver and take effect in the next frame.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -44,6 +45,10 @@ public:
 
     // The frame loop: applies the queued events in order (hit tests, press, drag, click).
     void beginFrame(Scene& scene);
+
+    // While it answers true, a pointer event goes to it instead of the scene: something drawn
+    // over the whole game (a full-screen ad) takes the touches. `world` is the event's point.
+    std::function<bool(const PointerEvent& e, Vec3 world)> pointerFilter;
 
 private:
     // An object held through its life token, so a destroyed one reads as null.

@@ -1,0 +1,52 @@
+// The ads code's outside world, and reading the configuration file.
+#include "game/ads/AdsContext.h"
+
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+AdsContext& adsContext() {
+    static AdsContext context;
+    return context;
+}
+
+namespace {
+
+bool readString(const nlohmann::json& obj, const char* key, std::string& out, std::string& error) {
+    auto it = obj.find(key);
+    if (it == obj.end()) return true;
+    if (!it->is_string()) {
+        error = std::string("\"") + key + "\" must be a string";
+        return false;
+    }
+    out = it->get<std::string>();
+    return true;
+}
+
+}  // namespace
+
+bool readAdsConfig(const std::string& path, AdsConfig& out, std::string& error) {
+    std::ifstream in(path);
+    if (!in) {
+        error = "cannot read " + path;
+        return false;
+    }
+    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) {
+        error = path + ": not a JSON object";
+        return false;
+    }
+    bool ok = readString(doc, "privacyPolicyLink", out.privacyPolicyLink, error);
+    auto ads = doc.find("ads");
+    if (ads == doc.end()) return ok;
+    if (!ads->is_object()) {
+        error = path + ": \"ads\" must be an object";
+        return false;
+    }
+    ok = readString(*ads, "applicationId", out.applicationId, error) && ok;
+    ok = readString(*ads, "bannerUnitId", out.bannerUnitId, error) && ok;
+    ok = readString(*ads, "interstitialUnitId", out.interstitialUnitId, error) && ok;
+    ok = readString(*ads, "rewardedUnitId", out.rewardedUnitId, error) && ok;
+    if (!ok) error = path + ": " + error;
+    return ok;
+}

@@ -1,0 +1,30 @@
+// What the ads code reaches outside the scene: the advertising service, the web-link service
+// and the configuration the build passes on. The app fills it at start; tests fill their own.
+#pragma once
+
+#include <string>
+
+namespace plat {
+class AdService;
+class WebLinks;
+}  // namespace plat
+
+struct AdsConfig {
+    std::string applicationId;
+    std::string bannerUnitId;
+    std::string interstitialUnitId;
+    std::string rewardedUnitId;
+    std::string privacyPolicyLink;
+};
+
+// Reads the configuration file (assets/config.json). False with `error` filled when the file
+// cannot be read or is not the expected shape; `out` keeps whatever could be read.
+bool readAdsConfig(const std::string& path, AdsConfig& out, std::string& error);
+
+struct AdsContext {
+    plat::AdService* service = nullptr;
+    plat::WebLinks* links = nullptr;
+    AdsConfig config;
+};
+
+AdsContext& adsContext();

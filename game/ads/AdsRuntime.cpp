@@ -1,0 +1,114 @@
+// The running game's house ads: wiring the service into the frame loop, the input, the
+// renderer and the driver's journal.
+#include "game/ads/AdsRuntime.h"
+
+#include <cmath>
+
+#include "engine/Engine.h"
+#include "game/ads/AdsContext.h"
+
+namespace {
+constexpr float kLayoutW = 1280.f, kLayoutH = 720.f;
+}
+
+bool AdOverlay::onClose(float x, float y) {
+    const float h = kCloseSide * 0.5f;
+    return std::fabs(x - kCloseX) <= h && std::fabs(y - kCloseY) <= h;
+}
+
+void AdOverlay::draw(plat::Video& /*video*/, ui::Renderer& r) {
+    for (const auto& b : service_.visibleBanners()) {
+        const float w = static_cast<float>(b.size.width), h = static_cast<float>(b.size.height);
+        const float cy = b.position == plat::AdPosition::Bottom ? (h - kLayoutH) * 0.5f : (kLayoutH - h) * 0.5f;
+        r.drawPicture("ad_banner", 0.f, cy, w, h);
+    }
+    using FS = plat::HouseAdService::FullScreen;
+    const FS shown = service_.fullScreen();
+    if (shown == FS::None) return;
+    r.drawPicture(shown == FS::Rewarded ? "ad_rewarded" : "ad_interstitial", 0.f, 0.f, kLayoutW, kLayoutH);
+    r.drawPicture("ad_close", kCloseX, kCloseY, kCloseSide, kCloseSide);
+    if (shown == FS::Rewarded) {
+        const float left = plat::HouseAdService::kWatchSeconds - service_.watchedSeconds();
+        const std::string line = left > 0.f ? "Your reward in " + std::to_string(static_cast<int>(std::ceil(left))) + " s"
+                                            : "Tap the cross to collect your reward";
+        r.drawText(line, 0.f, -310.f, 34, 110, 60, 30);
+    }
+}
+
+bool AdOverlay::takePointer(bool down, bool up, float x, float y) {
+    if (service_.fullScreen() == plat::HouseAdService::FullScreen::None) {
+        closePressed_ = false;
+        return false;  // banners leave the game's touches alone
+    }
+    if (down) closePressed_ = onClose(x, y);
+    if (up) {
+        if (closePressed_ && onClose(x, y)) service_.closeByPlayer();
+        closePressed_ = false;
+    }
+    return true;
+}
+
+AdsRuntime::AdsRuntime(eng::Engine& engine, ui::Renderer* renderer, const std::string& configFile,
+                       plat::HouseAdOptions options, std::unique_ptr<plat::WebLinks> links)
+    : engine_(engine),
+      renderer_(renderer),
+      service_(options),
+      links_(links ? std::move(links) : std::make_unique<plat::WebLinks>()),
+      overlay_(service_) {
+    AdsConfig config;
+    std::string error;
+    if (!readAdsConfig(configFile, config, error)) engine_.log().warning("Ads configuration: " + error);
+    AdsContext& ctx = adsContext();
+    ctx.service = &service_;
+    ctx.links = links_.get();
+    ctx.config = config;
+    if (renderer_) renderer_->addOverlay(&overlay_);
+    engine_.input().pointerFilter = [this](const eng::PointerEvent& e, eng::Vec3 world) {
+        return overlay_.takePointer(e.kind == eng::PointerEvent::Kind::Down, e.kind == eng::PointerEvent::Kind::Up,
+                                    world.x, world.y);
+    };
+}
+
+AdsRuntime::~AdsRuntime() {
+    engine_.input().pointerFilter = nullptr;
+    if (renderer_) renderer_->removeOverlay(&overlay_);
+    AdsContext& ctx = adsContext();
+    if (ctx.service == &service_) ctx.service = nullptr;
+    if (ctx.links == links_.get()) ctx.links = nullptr;
+}
+
+void AdsRuntime::frame() { service_.update(engine_.time().deltaTime()); }
+
+nlohmann::json AdsRuntime::events(size_t since) const {
+    nlohmann::json out = nlohmann::json::array();
+    size_t i = since;
+    for (const auto& e : service_.events(since)) {
+        nlohmann::json extras = nlohmann::json::object();
+        for (const auto& [k, v] : e.extras) extras[k] = v;
+        out.push_back({{"i", i++}, {"event", e.event}, {"kind", e.kind}, {"unit", e.unit}, {"extras", extras}});
+    }
+    return out;
+}
+
+bool AdsRuntime::act(const std::string& action, std::string& error) {
+    using FS = plat::HouseAdService::FullScreen;
+    if (action == "reward") {
+        if (service_.fullScreen() == FS::Rewarded) return service_.rewardAndClose();
+        error = service_.fullScreen() == FS::None ? "no interstitial or rewarded video on screen"
+                                                  : "the ad on screen is an interstitial, which has no reward";
+        return false;
+    }
+    if (action == "close") {
+        if (service_.close()) return true;
+        error = "no interstitial or rewarded video on screen";
+        return false;
+    }
+    error = "unknown ad action: " + action;
+    return false;
+}
+
+nlohmann::json AdsRuntime::urls() const {
+    nlohmann::json out = nlohmann::json::array();
+    for (const auto& u : links_->requested()) out.push_back(u);
+    return out;
+}
