@@ -178,6 +178,9 @@ void Scene::runFirstRuns() {
             Component& c = *f.c;
             c.firstRunQueued_ = false;
             if (c.started_ || !c.isActiveAndEnabled()) continue;  // queued again when enabled
+            // An object already marked for destroy (a reloaded scene's second manager removes
+            // itself on creation) goes at the end of the frame without ever running.
+            if (c.object_->destroyPending_) continue;
             c.started_ = true;
             notify(c, "start", &Component::start);
         }

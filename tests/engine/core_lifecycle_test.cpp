@@ -3,6 +3,7 @@
 #include "tests/engine/core_fixture.h"
 
 #include <map>
+#include <stdexcept>
 
 #include "engine/Routine.h"
 
@@ -79,7 +80,57 @@ public:
 
 ENG_REGISTER(TagCounter, eng::Component) {}
 
+// Removes its own object on creation, as the second manager of a reloaded scene does.
+class SelfRemover : public eng::Component {
+    ENG_COMPONENT(SelfRemover)
+public:
+    void awake() override {
+        note(*this, "awake");
+        engine().scene().destroy(&object());
+    }
+    void start() override { note(*this, "start"); }
+    void update() override { note(*this, "update"); }
+    void onDestroy() override { note(*this, "onDestroy"); }
+};
+
+ENG_REGISTER(SelfRemover, eng::Component) {}
+
+// Throws from its update; the others still run.
+class Thrower : public eng::Component {
+    ENG_COMPONENT(Thrower)
+public:
+    eng::Object* hideLater = nullptr;
+    void update() override {
+        if (hideLater) hideLater->setActive(false);
+        throw std::runtime_error("oven on fire");
+    }
+};
+
+ENG_REGISTER(Thrower, eng::Component) {}
+
 class LifecycleTest : public CoreTest {};
+
+TEST_F(LifecycleTest, ObjectRemovedOnCreationNeverRuns) {
+    scene().createObject("Second")->addComponent<SelfRemover>();
+    frames(2);
+    EXPECT_EQ(take(), (Lines{"Second#0 awake", "Second#0 onDestroy"}));
+    EXPECT_TRUE(scene().roots().empty());
+}
+
+TEST_F(LifecycleTest, FailingUpdateIsLoggedAndObjectsHiddenDuringUpdatesSkipTheirs) {
+    scene().createObject("Before")->addComponent<LifeRecorder>();
+    auto* thrower = scene().createObject("Oven")->addComponent<Thrower>();
+    auto* after = scene().createObject("After")->addComponent<LifeRecorder>();
+    scene().createObject("Last")->addComponent<LifeRecorder>();
+    thrower->hideLater = &after->object();
+    take();
+    frames(1);
+    EXPECT_EQ(take(), (Lines{"Before#0 start", "After#0 start", "Last#0 start", "Before#0 update",
+                             "After#0 onDisable", "Last#0 update"}));
+    EXPECT_EQ(logged("Thrower on 'Oven': update failed: oven on fire"), 1);
+    frames(1);
+    EXPECT_EQ(logged("Thrower on 'Oven': update failed: oven on fire"), 2);
+}
 
 TEST_F(LifecycleTest, ActivationRunsDepthFirstAndFirstRunComesBeforeTheFirstUpdate) {
     eng::Object* p = scene().createObject("P");

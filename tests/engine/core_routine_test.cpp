@@ -38,6 +38,14 @@ public:
         co_await eng::WaitEndOfFrame{};
         coretest::journal().push_back("after next draw");
     }
+    eng::Routine hidesItself() {
+        FrameGuard guard;
+        co_await eng::WaitNextFrame{};
+        object().setActive(false);  // ends this very routine once it suspends
+        ++steps;
+        co_await eng::WaitNextFrame{};
+        ++steps;
+    }
     eng::Routine failing() {
         co_await eng::WaitNextFrame{};
         throw std::runtime_error("flour ran out");
@@ -87,6 +95,14 @@ TEST_F(RoutineTest, DisablingKeepsRoutinesDeactivatingEndsThem) {
     s->setEnabled(true);
     frames(5);
     EXPECT_EQ(s->steps, 6) << "a stopped routine never comes back";
+}
+
+TEST_F(RoutineTest, RoutineThatHidesItsOwnObjectEndsAtItsNextWait) {
+    s->startRoutine(s->hidesItself());
+    s->startRoutine(s->every(0.01f));
+    frames(3);
+    EXPECT_EQ(s->steps, 2) << "the hiding step finishes; nothing runs after it";
+    EXPECT_EQ(g_framesDestroyed, 2);
 }
 
 TEST_F(RoutineTest, DeactivatingAParentEndsTheChildsRoutines) {
