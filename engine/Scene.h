@@ -47,7 +47,8 @@ public:
     std::vector<T*> findObjectsOfType(bool includeInactive = false) const;
     Component* findObjectOfType(const ClassInfo& cls, bool includeInactive = false) const;
     std::vector<Component*> findObjectsOfType(const ClassInfo& cls, bool includeInactive = false) const;
-    // Objects carrying `tag`, active or not, pending destroys included (live scene only).
+    // Objects carrying `tag`, active or not, pending destroys included until their destroy
+    // begins at the end of the frame (live scene only).
     int countWithTag(const std::string& tag) const;
     Object* findWithTag(const std::string& tag) const;     // first active in hierarchy
     Object* findByName(const std::string& name) const;     // first active in hierarchy
@@ -61,7 +62,8 @@ public:
     // destroy notices), then `build` creates the new scene's objects.
     void load(const std::function<void(Scene&)>& build);
 
-    // Destroys every live object at once with its notices (the end of the application).
+    // Destroys every live object at once with its notices (the end of the application); tag
+    // counts read 0 for all of them from the first notice on.
     void destroyAll();
 
 private:
