@@ -291,6 +291,12 @@ void bindOp(OpInfo& o, void (B::*fn)(Object*, int)) {
     o.call = [fn](Component& c, const OpArgs& a) { (static_cast<C&>(c).*fn)(a.obj, a.number); };
 }
 
+template <class C, class B>
+void bindOp(OpInfo& o, void (B::*fn)() const) {
+    o.sig = OpInfo::Sig::None;
+    o.call = [fn](Component& c, const OpArgs&) { (static_cast<const C&>(c).*fn)(); };
+}
+
 }  // namespace detail
 
 // ---- ClassBuilder ----------------------------------------------------------------------
