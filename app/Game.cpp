@@ -12,6 +12,7 @@
 #include "engine/Engine.h"
 #include "engine/SceneLoader.h"
 #include "engine/Settings.h"
+#include "game/ads/AdsRuntime.h"
 #include "platform/AudioDevice.h"
 #include "platform/Platform.h"
 #include "ui/Renderer.h"
@@ -25,6 +26,17 @@ volatile std::sig_atomic_t gStop = 0;
 extern "C" void onStopSignal(int) { gStop = 1; }
 
 }  // namespace
+
+// The house ads, reported to the driver through the journals.
+struct Game::Ads final : AdJournal, LinkJournal {
+    Ads(eng::Engine& engine, ui::Renderer* renderer, const std::string& config, plat::HouseAdOptions options)
+        : runtime(engine, renderer, config, options) {}
+    nlohmann::json events(size_t since) const override { return runtime.events(since); }
+    size_t eventCount() const override { return runtime.eventCount(); }
+    bool act(const std::string& action, std::string& error) override { return runtime.act(action, error); }
+    nlohmann::json urls() const override { return runtime.urls(); }
+    AdsRuntime runtime;
+};
 
 void requestStop() { gStop = 1; }
 bool stopRequested() { return gStop != 0; }
@@ -45,6 +57,7 @@ Game::Game(Options options) : options_(std::move(options)) {}
 
 Game::~Game() {
     shutdown();
+    ads_.reset();  // before the renderer it draws on
     // The renderer and the art hold textures of the video: they go first.
     renderer_.reset();
     if (ui::art() == art_.get()) ui::setArt(nullptr);
@@ -105,6 +118,11 @@ bool Game::boot(std::vector<std::string>& errors) {
     ui::setArt(art_.get());
     renderer_ = std::make_unique<ui::Renderer>(*video_, *art_);
 
+    ads_ = std::make_unique<Ads>(engine, renderer_.get(), (fs::path(assets_) / "config.json").string(),
+                                 plat::HouseAdOptions{options_.adsLatency, options_.adsFill});
+    journals.ads = ads_.get();
+    journals.links = ads_.get();
+
     eng::SceneCheck check;
     check.pictureExists = [this](const std::string& name) { return art_->exists(name); };
     check.clipExists = [this](const std::string& name) { return engine_->audio().hasClip(name); };
@@ -117,7 +135,14 @@ bool Game::boot(std::vector<std::string>& errors) {
     return true;
 }
 
-void Game::step() { engine_->runFrame(frameTime()); }
+void Game::step() {
+    engine_->runFrame(frameTime());
+    afterFrame();
+}
+
+void Game::afterFrame() {
+    if (ads_) ads_->runtime.frame();
+}
 
 void Game::draw() { renderer_->draw(engine_->scene()); }
 
@@ -158,6 +183,7 @@ int Game::runWindow() {
         last = frameStart;
         dt = std::clamp(dt, 0.f, 0.1f);
         engine.runFrame(dt, [this] { draw(); });
+        afterFrame();
         std::this_thread::sleep_until(frameStart + minFrame);
     }
     shutdown();
@@ -170,6 +196,7 @@ int Game::runHeadless() {
     auto next = Clock::now();
     while (!engine_->quitRequested() && !stopRequested()) {
         engine_->runFrame(frameTime());
+        afterFrame();
         next += step;
         auto now = Clock::now();
         if (next < now - std::chrono::seconds(1)) next = now;  // a stall does not make a burst

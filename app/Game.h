@@ -56,6 +56,9 @@ public:
     Journals journals;
 
 private:
+    struct Ads;  // the house-ad service and its journals (game/ads)
+    void afterFrame();
+
     Options options_;
     std::string assets_, dataDir_, picturesDir_;
     bool headless_ = true;
@@ -64,6 +67,7 @@ private:
     std::unique_ptr<plat::Video> video_;
     std::unique_ptr<ui::ArtLibrary> art_;
     std::unique_ptr<ui::Renderer> renderer_;
+    std::unique_ptr<Ads> ads_;
 };
 
 }  // namespace app
