@@ -210,3 +210,42 @@ TEST(AppProtocol, TapsHitTheirObjectAtEveryScreenSize) {
         EXPECT_EQ(g.send({{"cmd", "state"}})["stack"], Json::array({"MainMenu", "SelectionScene"})) << size;
     }
 }
+
+// Each selector form against the live scene: the forms that name one object agree, derived
+// classes match their base, and templates (the panels not shown) are never matched.
+TEST(AppProtocol, SelectorFormsAgreeAndSkipTemplates) {
+    GameProcess g;
+    g.send({{"cmd", "advance"}, {"frames", 2}});
+    auto name = [&](const std::string& sel) {
+        Json& r = g.send({{"cmd", "get"}, {"sel", sel}});
+        return r.value("ok", false) ? r["object"].value("name", "<none>") : "<error: " + r.value("error", "") + ">";
+    };
+    std::string play = name("handler:OnClickPlayButton");
+    std::string menu = name("MainMenuPanel");
+    ASSERT_EQ(play.rfind("<error", 0), std::string::npos) << play;
+    ASSERT_EQ(menu.rfind("<error", 0), std::string::npos) << menu;
+    const std::vector<std::pair<std::string, std::string>> same = {
+        {"BasePanel", menu},
+        {"BasePanel#0", menu},
+        {"MainMenuPanel#0", menu},
+        {"handler:OnClickPlayButton#0", play},
+        {"handler:OnClickPlayButton@" + play, play},
+        {"name:" + play, play},
+        {"tag:GameManager", "GameManager"},
+        {"GameManager", "GameManager"},
+        {"name:GameNavigationController", "GameNavigationController"},
+    };
+    for (const auto& [sel, expected] : same) EXPECT_EQ(name(sel), expected) << sel;
+
+    // Only the main menu is live: the other panels are templates.
+    for (const char* sel : {"BasePanel#1", "MixingScene", "handler:OnClickPlayButton#1"})
+        EXPECT_EQ(g.send({{"cmd", "get"}, {"sel", sel}}).value("ok", true), false) << sel;
+
+    Json& arr = g.send({{"cmd", "get"}, {"sel", "GameNavigationController.panels"}});
+    Json items = arr["items"];
+    ASSERT_GE(items.size(), 2u);
+    EXPECT_EQ(g.send({{"cmd", "get"}, {"sel", "GameNavigationController#0.panels[1]"}})["object"], items[1]);
+    EXPECT_EQ(g.send({{"cmd", "get"}, {"sel", "GameManager#0.OnMixingItemNumber"}})["value"], 0);
+    EXPECT_EQ(g.send({{"cmd", "get"}, {"sel", "GameNavigationController.navigationStack"}})["items"],
+              Json::array({"MainMenu"}));
+}
