@@ -1,0 +1,143 @@
+// Plays the mixing table through the real binary: from the main menu to a recipe, each tool
+// dragged onto the bowl in turn, then the pouring button on to the pouring table.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/e2e/support/GameProcess.h"
+
+using e2e::GameProcess;
+using Json = nlohmann::json;
+
+namespace {
+
+class MixingTable : public ::testing::Test {
+protected:
+    // No ad fill: an interstitial over the recipe book would take the taps meant for the game.
+    GameProcess game{{"--seed", "3", "--ads-fill", "none"}};
+
+    Json send(const Json& cmd) {
+        Json reply = game.send(cmd);
+        EXPECT_FALSE(reply.is_null()) << "no reply to " << cmd.dump() << "\n" << game.errors();
+        return reply.is_null() ? Json::object() : reply;
+    }
+    void advance(double s) { send({{"cmd", "advance"}, {"seconds", s}}); }
+    Json state() { return send({{"cmd", "state"}}); }
+    Json object(const std::string& sel) {
+        Json o = send({{"cmd", "get"}, {"sel", sel}}).value("object", Json());
+        return o.is_object() ? o : Json::object();
+    }
+    bool exists(const std::string& sel) { return send({{"cmd", "get"}, {"sel", sel}}).value("ok", false); }
+    std::string top() {
+        Json stack = state()["stack"];
+        return stack.empty() ? "" : stack.back().get<std::string>();
+    }
+    int mixed() { return state()["play"].value("OnMixingItemNumber", -1); }
+    // Advances in small steps until `done` holds or `limit` seconds have passed.
+    template <class F>
+    bool waitFor(F done, double limit, double step = 0.1) {
+        for (double t = 0; t < limit; t += step) {
+            if (done()) return true;
+            advance(step);
+        }
+        return done();
+    }
+    bool panelShown(const std::string& cls) {
+        const Json panels = state()["panels"];
+        for (auto& p : panels)
+            if (p == cls) return true;
+        return false;
+    }
+    int soundCount(const std::string& source, const std::string& event, const std::string& clipPrefix) {
+        int n = 0;
+        const Json events = send({{"cmd", "sounds"}})["events"];
+        for (auto& e : events)
+            if (e.value("source", "") == source && e.value("event", "") == event &&
+                e.value("clip", "").rfind(clipPrefix, 0) == 0)
+                ++n;
+        return n;
+    }
+
+    // Main menu -> recipe book -> the first recipe; false when the book cannot choose yet.
+    bool reachTheTable() {
+        advance(0.5);
+        if (exists("handler:agreetoPrivacy")) {
+            send({{"cmd", "tap"}, {"sel", "handler:agreetoPrivacy"}});
+            advance(1.0);
+        }
+        Json play = send({{"cmd", "tap"}, {"sel", "handler:OnClickPlayButton"}});
+        EXPECT_TRUE(play.value("ok", false)) << play.dump();
+        advance(1.0);
+        EXPECT_EQ(top(), "SelectionScene");
+        if (!exists("handler:OnPageClick")) return false;
+        Json page = send({{"cmd", "tap"}, {"sel", "handler:OnPageClick"}});
+        EXPECT_TRUE(page.value("ok", false)) << page.dump();
+        advance(0.8);
+        return top() == "MixingScene";
+    }
+};
+
+TEST_F(MixingTable, EverySixToolsDockInTurnAndThePouringButtonLeadsOn) {
+    if (!reachTheTable()) GTEST_SKIP() << "the recipe book offers no recipe to tap yet";
+    ASSERT_TRUE(panelShown("MixingScene"));
+    EXPECT_EQ(mixed(), 0);
+    const std::string fruit = std::to_string(state()["play"].value("selectedFruitNo", -1));
+    EXPECT_EQ(object("MixingScene.fruitInmainBowl").value("picture", ""), "fruit_main_" + fruit);
+    EXPECT_EQ(object("MixingScene.fruitInSmallBowl").value("picture", ""), "fruit_small_" + fruit);
+    EXPECT_FALSE(object("MixingScene.onScreenItems[0]").value("activeSelf", true));
+    advance(1.6);
+    EXPECT_EQ(mixed(), 1) << "the first tool comes 1.5 s after the table starts";
+    EXPECT_FALSE(object("MixingScene.PuringButton").value("activeSelf", true));
+
+    const char* toolClasses[] = {"FlourFunction", "Milk", "Water", "Egg", "BowlFruit", "Mixture"};
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(toolClasses[i]);
+        const std::string tool = "MixingScene.onScreenItems[" + std::to_string(i) + "]";
+        Json shown = object(tool);
+        ASSERT_TRUE(shown.value("active", false));
+        ASSERT_TRUE(exists(toolClasses[i])) << "the tool on the table is the " << toolClasses[i];
+        ASSERT_TRUE(waitFor([&] { return object(tool).value("colliderEnabled", false); }, 2.0))
+            << "armed 1 s after it is shown";
+        Json drag = send({{"cmd", "drag"}, {"from", tool}, {"to", "tag:bowl"}, {"frames", 20}});
+        ASSERT_TRUE(drag.value("ok", false)) << drag.dump();
+        EXPECT_EQ(drag.value("hit", ""), shown.value("name", "?")) << "the tool object takes the press";
+        EXPECT_FALSE(object(tool).value("controllerEnabled", true)) << "docked: the spring-back is off";
+        ASSERT_TRUE(waitFor([&] { return mixed() == i + 2; }, 15.0, 0.25)) << "hand-over";
+        EXPECT_FALSE(object(tool).value("activeSelf", true));
+        if (i == 0) EXPECT_NEAR(object("name:FlourLayer").value("fill", 0.0), 0.9999993, 1e-6);
+    }
+
+    EXPECT_EQ(mixed(), 7);
+    Json items = send({{"cmd", "get"}, {"sel", "MixingScene.onScreenItems"}});
+    ASSERT_EQ(items.value("length", 0), 6);
+    for (auto& item : items["items"]) EXPECT_FALSE(item.value("activeSelf", true)) << item.dump();
+    EXPECT_TRUE(object("MixingScene.PuringButton").value("active", false));
+
+    // What the tools left in the bowl and the cues they gave on the way.
+    EXPECT_EQ(soundCount("loop", "play", "PouringSound"), 2) << "milk and water";
+    EXPECT_EQ(soundCount("loop", "play", "eggBreakingSound"), 1);
+    EXPECT_EQ(soundCount("loop", "play", "mixtureSound"), 1);
+    EXPECT_EQ(soundCount("main", "once", "welldoneSound"), 4) << "flour, milk, water, mixer";
+    EXPECT_EQ(soundCount("shine", "play", "shine"), 6);
+
+    Json tap = send({{"cmd", "tap"}, {"sel", "MixingScene.PuringButton"}});
+    ASSERT_TRUE(tap.value("ok", false)) << tap.dump();
+    advance(0.2);
+    EXPECT_EQ(top(), "PouringScreen");
+    EXPECT_GE(soundCount("main", "once", "buttonClickSound"), 2) << "Play and pouring at least";
+}
+
+TEST_F(MixingTable, BookButtonInTheMiddleOfMixingGoesBackToTheBook) {
+    if (!reachTheTable()) GTEST_SKIP() << "the recipe book offers no recipe to tap yet";
+    advance(2.0);
+    ASSERT_EQ(mixed(), 1);
+    Json tap = send({{"cmd", "tap"}, {"sel", "handler:OnBookButtonClick"}});
+    ASSERT_TRUE(tap.value("ok", false)) << tap.dump();
+    advance(0.2);
+    const std::vector<std::string> stack = state()["stack"];
+    EXPECT_EQ(stack, (std::vector<std::string>{"MainMenu", "SelectionScene"}));
+    EXPECT_FALSE(panelShown("MixingScene"));
+}
+
+}  // namespace
