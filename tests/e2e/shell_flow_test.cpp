@@ -32,6 +32,13 @@ bool contains(const std::vector<std::string>& v, const std::string& s) {
     return false;
 }
 Json stack(GameProcess& g) { return g.send({{"cmd", "state"}})["stack"]; }
+// The first launch asks the privacy question over the main menu: answer it when it is there.
+void answerPrivacy(GameProcess& g) {
+    g.send({{"cmd", "advance"}, {"frames", 2}});
+    if (g.send({{"cmd", "get"}, {"sel", "handler:agreetoPrivacy"}}).value("ok", false))
+        g.send({{"cmd", "tap"}, {"sel", "handler:agreetoPrivacy"}});
+    g.send({{"cmd", "advance"}, {"frames", 2}});
+}
 Json tap(GameProcess& g, const std::string& sel) { return g.send({{"cmd", "tap"}, {"sel", sel}}); }
 }  // namespace
 
@@ -61,8 +68,8 @@ TEST(ShellFlow, StartUpPlaysTheMenuMusicAndTheCharacterBlinks) {
 }
 
 TEST(ShellFlow, PlayOpensTheRecipeBookAndBackReturns) {
-    GameProcess g;
-    g.send({{"cmd", "advance"}, {"frames", 2}});
+    GameProcess g({"--ads-fill", "none"});
+    answerPrivacy(g);
     size_t mark = soundEvents(g).size();
     Json r = tap(g, "handler:OnClickPlayButton");
     ASSERT_TRUE(r.value("ok", false)) << r.dump();
@@ -73,6 +80,15 @@ TEST(ShellFlow, PlayOpensTheRecipeBookAndBackReturns) {
     g.send({{"cmd", "key"}, {"key", "back"}});
     EXPECT_EQ(stack(g), Json::array({"MainMenu"}));
     EXPECT_EQ(g.send({{"cmd", "state"}})["panels"], Json::array({"MainMenuPanel"}));
+    // A fresh main menu: its blinking starts over.
+    auto eyesClosed = [&] {
+        return g.send({{"cmd", "get"}, {"sel", "MainMenuPanel.character"}})["object"]["activeSelf"]
+            .get<bool>();
+    };
+    g.send({{"cmd", "advance"}, {"seconds", 0.9}});
+    EXPECT_FALSE(eyesClosed());
+    g.send({{"cmd", "advance"}, {"seconds", 0.2}});
+    EXPECT_TRUE(eyesClosed());
 
     // And the bar's own back button on the recipe book does the same.
     tap(g, "handler:OnClickPlayButton");
@@ -83,8 +99,8 @@ TEST(ShellFlow, PlayOpensTheRecipeBookAndBackReturns) {
 }
 
 TEST(ShellFlow, TheButtonBarSlidesBothWaysAndSwitchesTheSoundOff) {
-    GameProcess g;
-    g.send({{"cmd", "advance"}, {"frames", 2}});
+    GameProcess g({"--ads-fill", "none"});
+    answerPrivacy(g);
     tap(g, "handler:OnClickPlayButton");
     g.send({{"cmd", "advance"}, {"frames", 2}});
 
