@@ -2,9 +2,11 @@
 // that each command runs, against the real binary.
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include <gtest/gtest.h>
 
+#include "platform/Platform.h"
 #include "tests/e2e/support/GameProcess.h"
 
 using e2e::GameProcess;
@@ -129,6 +131,16 @@ TEST(AppProtocol, EveryCommandAnswersWithItsFieldsAndRunsItsFrames) {
     size_t files = 0;
     for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(shots.path())) ++files;
     EXPECT_EQ(files, 1u) << "a temporary file was left beside the screenshot";
+    // The frame now on screen, at the screen's size, with the menu drawn (not one flat colour).
+    plat::Image img;
+    std::string error;
+    ASSERT_TRUE(plat::readPng(png, img, error)) << error;
+    EXPECT_EQ(img.width, 1280);
+    EXPECT_EQ(img.height, 720);
+    std::set<uint32_t> colours;
+    for (size_t i = 0; i + 3 < img.rgba.size() && colours.size() < 16; i += 4 * 997)
+        colours.insert(uint32_t(img.rgba[i]) << 16 | uint32_t(img.rgba[i + 1]) << 8 | img.rgba[i + 2]);
+    EXPECT_GE(colours.size(), 16u) << "the screenshot is nearly blank";
 
     expectKeys(g.send({{"cmd", "quit"}}), {}, "quit");
     EXPECT_EQ(g.wait(), 0) << g.errors();
