@@ -261,3 +261,19 @@ TEST(AppProtocol, SelectorFormsAgreeAndSkipTemplates) {
     EXPECT_EQ(g.send({{"cmd", "get"}, {"sel", "GameNavigationController.navigationStack"}})["items"],
               Json::array({"MainMenu"}));
 }
+
+// Seconds become whole frames of 1/fps, rounded up; the game clock follows the frames.
+TEST(AppProtocol, AdvanceRoundsSecondsUpToWholeFramesAtTheFrameRate) {
+    struct Case {
+        int fps;
+        double seconds;
+        long long frames;
+    };
+    for (const Case& c : {Case{60, 0.5, 30}, Case{30, 1.0, 30}, Case{25, 0.1, 3}, Case{60, 1.0 / 60.0, 1},
+                          Case{60, 0.0, 0}, Case{1000, 0.0015, 2}}) {
+        GameProcess g({"--fps", std::to_string(c.fps)});
+        Json& r = g.send({{"cmd", "advance"}, {"seconds", c.seconds}});
+        EXPECT_EQ(r["frame"], c.frames) << c.fps << " fps, " << c.seconds << " s";
+        EXPECT_NEAR(r.value("time", -1.0), static_cast<double>(c.frames) / c.fps, 1e-4) << c.fps << " fps";
+    }
+}
