@@ -214,6 +214,12 @@ TEST(AppProtocol, TapsHitTheirObjectAtEveryScreenSize) {
     for (const char* size : {"1280x720", "640x360", "1000x1000", "1920x800"}) {
         GameProcess g({"--size", size});
         g.send({{"cmd", "advance"}, {"frames", 2}});
+        // A first launch asks the privacy question over the menu; its button takes the first tap.
+        if (g.send({{"cmd", "get"}, {"sel", "handler:agreetoPrivacy"}}).value("ok", false)) {
+            std::string agree = g.send({{"cmd", "get"}, {"sel", "handler:agreetoPrivacy"}})["object"].value("name", "");
+            EXPECT_EQ(g.send({{"cmd", "tap"}, {"sel", "handler:agreetoPrivacy"}})["hit"], agree) << size;
+            g.send({{"cmd", "advance"}, {"seconds", 1}});
+        }
         std::string target = g.send({{"cmd", "get"}, {"sel", "handler:OnClickPlayButton"}})["object"].value("name", "");
         ASSERT_FALSE(target.empty()) << size;
         Json r = g.send({{"cmd", "tap"}, {"sel", "handler:OnClickPlayButton"}});
