@@ -27,6 +27,15 @@ struct HouseAdService::Slot : std::enable_shared_from_this<Slot> {
     AdPosition position = AdPosition::Bottom;
 };
 
+// The slots reach the service's private operations through these.
+struct SlotAccess {
+    static void load(HouseAdService::Slot& s, const AdRequest& r) { s.service->load(s, r); }
+    static void show(HouseAdService::Slot& s) { s.service->show(s); }
+    static void record(HouseAdService::Slot& s, const char* event) { s.service->record(s, event); }
+    // Loaded, and the screen is free: while another full-screen ad is up this one cannot show.
+    static bool canShow(const HouseAdService::Slot& s) { return s.service && s.loaded && !s.service->onScreen_; }
+};
+
 namespace {
 
 constexpr double kDoneWithin = 1e-5;  // float frame steps may fall a hair short of the latency
@@ -46,7 +55,7 @@ class HouseInterstitial final : public InterstitialAd, public HouseAdService::Sl
 public:
     AdNotices& notes() override { return notices; }
     void load(const AdRequest& request) override;
-    bool isLoaded() const override { return service && loaded; }
+    bool isLoaded() const override { return SlotAccess::canShow(*this); }
     void show() override;
 };
 
@@ -54,18 +63,11 @@ class HouseRewarded final : public RewardedVideoAd, public HouseAdService::Slot 
 public:
     AdNotices& notes() override { return notices; }
     void load(const AdRequest& request, const std::string& unitId) override;
-    bool isLoaded() const override { return service && loaded; }
+    bool isLoaded() const override { return SlotAccess::canShow(*this); }
     void show() override;
 };
 
 }  // namespace
-
-// The slots reach the service's private operations through these.
-struct SlotAccess {
-    static void load(HouseAdService::Slot& s, const AdRequest& r) { s.service->load(s, r); }
-    static void show(HouseAdService::Slot& s) { s.service->show(s); }
-    static void record(HouseAdService::Slot& s, const char* event) { s.service->record(s, event); }
-};
 
 namespace {
 

@@ -63,7 +63,8 @@ class InterstitialAd {
 public:
     virtual ~InterstitialAd() = default;
     virtual void load(const AdRequest& request) = 0;
-    // True only once the ad can be shown; showing uses it up.
+    // True only once the ad can be shown (loaded, and no other full-screen ad is up);
+    // showing uses it up.
     virtual bool isLoaded() const = 0;
     virtual void show() = 0;
     AdNotices notices;
