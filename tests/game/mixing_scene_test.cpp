@@ -2,6 +2,8 @@
 // tools, the pouring button after the sixth, its buttons, and its load-time checks.
 #include "game/mixing/MixingScene.h"
 
+#include <functional>
+
 #include "engine/SceneLoader.h"
 #include "game/mixing/BowlFruit.h"
 #include "game/mixing/Egg.h"
@@ -200,11 +202,12 @@ protected:
 };
 
 TEST_F(MixingButtonsTest, EachButtonClicksThenLeadsToItsState) {
-    struct Case { const char* what; void (MixingScene::*click)(); std::vector<GameState> stack; };
+    struct Case { const char* what; std::function<void(MixingScene&)> click; std::vector<GameState> stack; };
     const Case cases[] = {
-        {"book", &MixingScene::OnBookButtonClick, {GameState::MainMenu, GameState::SelectionScene}},
-        {"main menu", &MixingScene::OnMainMenuButtonClick, {GameState::MainMenu}},
-        {"pouring", &MixingScene::OnPouringButtonClick,
+        {"book", [](MixingScene& t) { t.OnBookButtonClick(); },
+         {GameState::MainMenu, GameState::SelectionScene}},
+        {"main menu", [](MixingScene& t) { t.OnMainMenuButtonClick(); }, {GameState::MainMenu}},
+        {"pouring", [](MixingScene& t) { t.OnPouringButtonClick(); },
          {GameState::MainMenu, GameState::SelectionScene, GameState::MixingScene,
           GameState::PouringScreen}},
     };
@@ -215,7 +218,7 @@ TEST_F(MixingButtonsTest, EachButtonClicksThenLeadsToItsState) {
         nav->PushPanel(GameState::MixingScene);
         frames(1);
         const size_t before = cues().size();
-        (table->*c.click)();
+        c.click(*table);
         EXPECT_EQ(nav->navigationStack, c.stack);
         ASSERT_EQ(cues().size(), before + 1);
         EXPECT_EQ(cues().back(), "buttonClickSound");

@@ -203,6 +203,19 @@ TYPED_TEST(PourToolTest, FullLayerStopsThePourTurnsBackAndSendsTheToolAway) {
     EXPECT_FALSE(r.tool->activeSelf());
 }
 
+// Leaving the table (its copy destroyed) in the middle of a pour ends the routine and the
+// pending steps with it: nothing runs on the gone tool and nothing is handed over.
+TYPED_TEST(PourToolTest, LeavingMidPourEndsTheRoutineAndThePendingSteps) {
+    auto& r = this->r;
+    this->dock(r);
+    this->until([&] { return this->stream->activeSelf(); });
+    this->frames(20);
+    eng::destroy(this->rig.table);
+    this->seconds(3.0);
+    EXPECT_TRUE(this->sounds("shine").empty());
+    EXPECT_TRUE(this->cues().empty());
+}
+
 TYPED_TEST(PourToolTest, ReleaseDuringThePourShowsTheHintButNotOnceFull) {
     auto& r = this->r;
     this->dock(r);
@@ -488,6 +501,16 @@ TEST_F(MixerTest, SendsItsOwnMessageAndTheAwayTweenWithoutHidingItself) {
     EXPECT_TRUE(r.position(2)->forward());
     EXPECT_TRUE(r.tool->activeSelf()) << "the table hides it, not the mixer";
     EXPECT_EQ(Mixture::staticClass().findOp("DeactiveItem"), nullptr);
+}
+
+TEST_F(MixerTest, LeavingMidMixEndsTheRoutine) {
+    dock(r);
+    until([&] { return inBowl->activeSelf(); });
+    frames(30);
+    eng::destroy(rig.table);
+    seconds(10.0);
+    EXPECT_TRUE(cues().empty());
+    EXPECT_EQ(sounds("loop"), (std::vector<std::string>{"play:mixtureSound"}));
 }
 
 TEST_F(MixerTest, HintRuleDuringAndAfterMixing) {
