@@ -25,12 +25,23 @@ volatile std::sig_atomic_t gStop = 0;
 
 extern "C" void onStopSignal(int) { gStop = 1; }
 
+// Headless runs note the addresses the game asks to open and open none of them.
+class NoteOnlyLinks final : public plat::WebLinks {
+protected:
+    bool launch(const std::string& url, std::string& error) override {
+        if (url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0) return true;
+        error = "only http and https addresses are opened";
+        return false;
+    }
+};
+
 }  // namespace
 
 // The house ads, reported to the driver through the journals.
 struct Game::Ads final : AdJournal, LinkJournal {
-    Ads(eng::Engine& engine, ui::Renderer* renderer, const std::string& config, plat::HouseAdOptions options)
-        : runtime(engine, renderer, config, options) {}
+    Ads(eng::Engine& engine, ui::Renderer* renderer, const std::string& config, plat::HouseAdOptions options,
+        std::unique_ptr<plat::WebLinks> links)
+        : runtime(engine, renderer, config, options, std::move(links)) {}
     nlohmann::json events(size_t since) const override { return runtime.events(since); }
     size_t eventCount() const override { return runtime.eventCount(); }
     bool act(const std::string& action, std::string& error) override { return runtime.act(action, error); }
@@ -119,7 +130,8 @@ bool Game::boot(std::vector<std::string>& errors) {
     renderer_ = std::make_unique<ui::Renderer>(*video_, *art_);
 
     ads_ = std::make_unique<Ads>(engine, renderer_.get(), (fs::path(assets_) / "config.json").string(),
-                                 plat::HouseAdOptions{options_.adsLatency, options_.adsFill});
+                                 plat::HouseAdOptions{options_.adsLatency, options_.adsFill},
+                                 headless_ ? std::make_unique<NoteOnlyLinks>() : nullptr);
     journals.ads = ads_.get();
     journals.links = ads_.get();
 
