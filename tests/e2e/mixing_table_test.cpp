@@ -120,6 +120,11 @@ TEST_F(MixingTable, EverySixToolsDockInTurnAndThePouringButtonLeadsOn) {
     EXPECT_EQ(soundCount("loop", "play", "mixtureSound"), 1);
     EXPECT_EQ(soundCount("main", "once", "welldoneSound"), 4) << "flour, milk, water, mixer";
     EXPECT_EQ(soundCount("shine", "play", "shine"), 6);
+    int docked = 0;
+    const Json lines = send({{"cmd", "log"}})["lines"];
+    for (auto& l : lines)
+        if (l.value("text", "") == "bowl") ++docked;
+    EXPECT_EQ(docked, 5) << "each tool docks once (the fruit bowl silently): none comes back over the bowl";
 
     Json tap = send({{"cmd", "tap"}, {"sel", "MixingScene.PuringButton"}});
     ASSERT_TRUE(tap.value("ok", false)) << tap.dump();
