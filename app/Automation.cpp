@@ -172,19 +172,23 @@ Json Automation::advance(const Json& cmd) {
     const Json* frames = arg(cmd, "frames");
     const Json* seconds = arg(cmd, "seconds");
     if (frames && seconds) throw BadCommand("advance takes \"frames\" or \"seconds\", not both");
+    // A typo of a few zeros must not hang the driver for days.
+    constexpr long long kMaxFrames = 10'000'000;
+    const std::string tooMany = "advance runs at most " + std::to_string(kMaxFrames) + " frames at once";
     long long n = 0;
     if (frames) {
         n = optCount(cmd, "frames", 0, 0);
     } else if (seconds) {
         double s = needNumber(cmd, "seconds");
         if (s < 0) throw BadCommand("\"seconds\" must not be negative");
-        if (s > 1e6) throw BadCommand("\"seconds\" is too large");
         // Rounded up to whole frames; the small allowance keeps 0.5 s at 60 fps at 30 frames.
-        n = static_cast<long long>(std::ceil(s * game_.options().fps - 1e-6));
-        if (n < 0) n = 0;
+        double f = std::ceil(s * game_.options().fps - 1e-6);
+        if (f > static_cast<double>(kMaxFrames)) throw BadCommand(tooMany);
+        n = f < 0 ? 0 : static_cast<long long>(f);
     } else {
         throw BadCommand("advance needs \"frames\" or \"seconds\"");
     }
+    if (n > kMaxFrames) throw BadCommand(tooMany);
     runFrames(n);
     return clockFields();
 }

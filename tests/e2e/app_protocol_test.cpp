@@ -163,6 +163,8 @@ TEST(AppProtocol, BadLinesAnswerOkFalseAndTheGameGoesOn) {
         "{\"cmd\":\"advance\",\"frames\":1.5}",
         "{\"cmd\":\"advance\",\"seconds\":-0.5}",
         "{\"cmd\":\"advance\",\"frames\":1,\"seconds\":1}",
+        "{\"cmd\":\"advance\",\"frames\":1000000000000}",
+        "{\"cmd\":\"advance\",\"seconds\":1e300}",
         "{\"cmd\":\"get\"}",
         "{\"cmd\":\"get\",\"sel\":5}",
         "{\"cmd\":\"get\",\"sel\":\"\"}",
