@@ -143,3 +143,15 @@ TEST(BookFlow, TheLockedRecipeOpensWithARewardedVideoAndStaysOpenAtTheNextLaunch
     EXPECT_EQ(b.tap("name:Recipe3").value("hit", ""), "Recipe3") << "the unlock was kept";
     EXPECT_EQ(b.fruit(), 3);
 }
+
+TEST(BookFlow, HomeClicksAndGoesBackToTheMainMenu) {
+    GameProcess game({"--ads-fill", "none"});
+    Book b{game};
+    b.open(true);
+    size_t mark = b.soundMark();
+    EXPECT_EQ(b.tap("handler:OnHomeButtonclick").value("hit", ""), "HomeButton");
+    EXPECT_TRUE(b.played(mark, "buttonClickSound"));
+    EXPECT_EQ(b.stack(), Json::array({"MainMenu"}));
+    b.advance(0.1);
+    EXPECT_EQ(b.send({{"cmd", "state"}})["panels"], Json::array({"MainMenuPanel"}));
+}
