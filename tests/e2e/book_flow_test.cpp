@@ -115,6 +115,11 @@ TEST(BookFlow, TheLockedRecipeOpensWithARewardedVideoAndStaysOpenAtTheNextLaunch
         GameProcess game({}, data.path());
         Book b{game};
         b.open(true);
+        int interstitials = 0;
+        const Json ads = b.send({{"cmd", "ads"}});
+        for (const auto& e : ads["events"])
+            interstitials += e.value("event", "") == "show" && e.value("kind", "") == "interstitial";
+        EXPECT_EQ(interstitials, 1) << "the book asks for one as it opens";
         b.tap("handler:OnClickPageRight");
         b.advance(1.5);
         ASSERT_TRUE(b.shown("name:Recipe3"));
