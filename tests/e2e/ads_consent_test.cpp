@@ -1,0 +1,157 @@
+// The privacy question and the ads through the real binary: nothing is asked for before an
+// answer, the answer decides the "npa" extra of every request, a full-screen ad takes the
+// screen's touches, and the next launches follow the stored answer.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/e2e/support/GameProcess.h"
+
+using e2e::GameProcess;
+using Json = nlohmann::json;
+
+namespace {
+
+struct Driver {
+    GameProcess& g;
+
+    Json send(const Json& cmd) {
+        Json r = g.send(cmd);
+        EXPECT_FALSE(r.is_null()) << cmd.dump() << "\n" << g.errors();
+        return r.is_null() ? Json::object() : r;
+    }
+    void advance(double s) { send({{"cmd", "advance"}, {"seconds", s}}); }
+    Json tap(const std::string& sel) { return send({{"cmd", "tap"}, {"sel", sel}}); }
+    std::string hit(const std::string& sel) {
+        Json h = tap(sel)["hit"];
+        return h.is_string() ? h.get<std::string>() : "(nothing)";
+    }
+    bool shown(const std::string& sel) { return send({{"cmd", "get"}, {"sel", sel}}).value("ok", false); }
+    Json stack() { return send({{"cmd", "state"}})["stack"]; }
+    Json settings() { return send({{"cmd", "settings"}})["settings"]; }
+    Json ads(size_t since = 0) { return send({{"cmd", "ads"}, {"since", since}})["events"]; }
+    size_t adsMark() { return send({{"cmd", "ads"}}).value("next", 0u); }
+    // The journal as "event kind" lines, with " npa" where the extras ask for it.
+    std::vector<std::string> adLines(size_t since = 0) {
+        std::vector<std::string> out;
+        for (const auto& e : ads(since)) {
+            std::string line = e.value("event", "") + " " + e.value("kind", "");
+            const Json& x = e["extras"];
+            EXPECT_TRUE(x.is_object());
+            if (x.value("npa", "") == "1") line += " npa";
+            EXPECT_LE(x.size(), x.contains("npa") ? 1u : 0u) << e.dump();
+            out.push_back(line);
+        }
+        return out;
+    }
+};
+
+using Lines = std::vector<std::string>;
+
+}  // namespace
+
+TEST(AdsConsent, AFreshLaunchAsksFirstAndRequestsNoAd) {
+    GameProcess game({"--ads-latency", "0.1"});
+    Driver d{game};
+    d.advance(3.0);
+    EXPECT_TRUE(d.shown("name:PrivacyMenu"));
+    EXPECT_TRUE(d.shown("handler:OnClickPlayButton")) << "Play waits underneath";
+    EXPECT_EQ(d.hit("handler:OnClickPlayButton"), "PrivacyBackdrop");
+    EXPECT_EQ(d.hit("handler:OnClickMoreGameButton"), "PrivacyBackdrop");
+    EXPECT_EQ(d.stack(), Json::array({"MainMenu"}));
+    EXPECT_EQ(d.ads(), Json::array());
+    EXPECT_FALSE(d.settings().contains("agreedprivacy"));
+
+    EXPECT_EQ(d.hit("handler:OpenLink"), "PrivacyPolicyButton");
+    EXPECT_EQ(d.send({{"cmd", "urls"}})["urls"], Json::array({"https://muffora.example/privacy"}));
+    EXPECT_TRUE(d.shown("name:PrivacyMenu")) << "the link leaves the question open";
+}
+
+TEST(AdsConsent, AgreeingStoresOneAndStartsTheAdsWithoutNpa) {
+    GameProcess game({"--ads-fill", "none"});
+    Driver d{game};
+    d.advance(0.5);
+    EXPECT_EQ(d.hit("handler:agreetoPrivacy"), "AgreeButton");
+    EXPECT_EQ(d.settings().value("agreedprivacy", -1), 1);
+    EXPECT_FALSE(d.shown("name:PrivacyMenu"));
+    Json first = d.ads();
+    ASSERT_GE(first.size(), 1u);
+    EXPECT_EQ(first[0], (Json{{"i", 0}, {"event", "initialize"}, {"kind", ""}, {"unit", "house-app-muffora"},
+                              {"extras", Json::object()}}));
+    EXPECT_EQ(d.adLines(1), (Lines{"request banner", "request interstitial", "request rewarded"}));
+    const Json ev = d.ads(1);
+    EXPECT_EQ(ev[0].value("unit", ""), "house-banner-bottom");
+    EXPECT_EQ(ev[1].value("unit", ""), "house-interstitial-main");
+    EXPECT_EQ(ev[2].value("unit", ""), "house-rewarded-unlock");
+
+    EXPECT_EQ(d.hit("handler:OnClickPlayButton"), "PlayButton");
+    EXPECT_EQ(d.stack(), Json::array({"MainMenu", "SelectionScene"}));
+}
+
+TEST(AdsConsent, DisagreeingStoresZeroAndEveryRequestAsksForNpa) {
+    GameProcess game({"--ads-latency", "0.2"});
+    Driver d{game};
+    d.advance(0.5);
+    EXPECT_EQ(d.hit("handler:disagreetoPrivacy"), "DisagreeButton");
+    EXPECT_EQ(d.settings().value("agreedprivacy", -1), 0);
+    d.advance(0.55);  // the attempt half a second on finds the interstitial loaded
+    EXPECT_EQ(d.adLines(1), (Lines{"request banner npa", "request interstitial npa", "request rewarded npa",
+                                   "loaded banner npa", "loaded interstitial npa", "loaded rewarded npa",
+                                   "show interstitial npa", "request interstitial npa"}));
+
+    // The ad covers the game: the menu under it takes no tap until it is closed.
+    EXPECT_EQ(d.hit("handler:OnClickPlayButton"), "(nothing)");
+    EXPECT_EQ(d.stack(), Json::array({"MainMenu"}));
+    EXPECT_TRUE(d.send({{"cmd", "ad"}, {"action", "close"}}).value("ok", false));
+    EXPECT_FALSE(d.send({{"cmd", "ad"}, {"action", "close"}}).value("ok", true)) << "nothing left to close";
+    size_t mark = d.adsMark();
+    EXPECT_EQ(d.hit("handler:OnClickPlayButton"), "PlayButton");
+    d.advance(0.5);
+    EXPECT_EQ(d.stack(), Json::array({"MainMenu", "SelectionScene"}));
+    for (const auto& line : d.adLines(mark))
+        if (line.rfind("request", 0) == 0) EXPECT_EQ(line.substr(line.size() - 4), " npa") << line;
+}
+
+TEST(AdsConsent, ALaunchAfterAnAgreementSkipsTheQuestionAndShowsPlay) {
+    e2e::TempDir data;
+    {
+        GameProcess game({"--ads-fill", "none"}, data.path());
+        Driver d{game};
+        d.advance(0.2);
+        d.tap("handler:agreetoPrivacy");
+        d.send({{"cmd", "quit"}});
+        EXPECT_EQ(game.wait(), 0);
+    }
+    GameProcess game({"--ads-latency", "0.1"}, data.path());
+    Driver d{game};
+    d.advance(0.05);
+    EXPECT_FALSE(d.shown("name:PrivacyMenu"));
+    EXPECT_FALSE(d.shown("name:PrivacyLayer"));
+    EXPECT_TRUE(d.shown("handler:OnClickPlayButton"));
+    EXPECT_EQ(d.adLines(), (Lines{"initialize ", "request banner", "request interstitial", "request rewarded"}))
+        << "the menu's interstitial call finds nothing loaded yet";
+    d.advance(0.5);
+    EXPECT_EQ(d.hit("handler:OnClickPlayButton"), "PlayButton");
+    EXPECT_EQ(d.stack(), Json::array({"MainMenu", "SelectionScene"}));
+}
+
+TEST(AdsConsent, ALaunchAfterADisagreementAsksAgain) {
+    e2e::TempDir data;
+    {
+        GameProcess game({"--ads-fill", "none"}, data.path());
+        Driver d{game};
+        d.advance(0.2);
+        d.tap("handler:disagreetoPrivacy");
+        d.send({{"cmd", "quit"}});
+        EXPECT_EQ(game.wait(), 0);
+    }
+    GameProcess game({}, data.path());
+    Driver d{game};
+    d.advance(1.5);
+    EXPECT_TRUE(d.shown("name:PrivacyMenu"));
+    EXPECT_EQ(d.ads(), Json::array());
+    EXPECT_EQ(d.hit("handler:agreetoPrivacy"), "AgreeButton");
+    EXPECT_EQ(d.adLines(1), (Lines{"request banner", "request interstitial", "request rewarded"}))
+        << "the new answer holds from now on";
+}
