@@ -144,6 +144,7 @@ bool Game::boot(std::vector<std::string>& errors) {
         if (check.errors().empty()) errors.push_back("the scene did not load: " + sceneFile);
         return false;
     }
+    engine.startScene();
     return true;
 }
 

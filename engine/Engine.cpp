@@ -64,6 +64,10 @@ void Engine::runFrame(float dt, const std::function<void()>& draw) {
     guarded(log_, "Destroys", [&] { scene_.flushDestroys(); });
 }
 
+void Engine::startScene() {
+    guarded(log_, "First runs", [&] { scene_.runFirstRuns(); });
+}
+
 void Engine::addLateUpdate(Component* c) {
     if (!c) return;
     for (auto& l : lateUpdates_)

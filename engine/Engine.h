@@ -56,6 +56,10 @@ public:
     // end-of-frame routine steps, then deferred destroys.
     void runFrame(float dt, const std::function<void()>& draw = {});
 
+    // Runs the first runs a freshly loaded scene is waiting for, so it is set up before its
+    // first frame: the navigation controller has shown its first panel and the music plays.
+    void startScene();
+
     // Late-update hooks (the UI layer's tweens and animations), run after routines each frame.
     void addLateUpdate(Component* c);
     void removeLateUpdate(Component* c);
