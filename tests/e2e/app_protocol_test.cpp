@@ -143,6 +143,7 @@ TEST(AppProtocol, EveryCommandAnswersWithItsFieldsAndRunsItsFrames) {
     EXPECT_GE(colours.size(), 16u) << "the screenshot is nearly blank";
 
     expectKeys(g.send({{"cmd", "quit"}}), {}, "quit");
+    EXPECT_EQ(g.output(), "") << "standard output holds something besides the replies";
     EXPECT_EQ(g.wait(), 0) << g.errors();
 }
 
