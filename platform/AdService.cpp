@@ -33,7 +33,9 @@ struct SlotAccess {
     static void show(HouseAdService::Slot& s) { s.service->show(s); }
     static void record(HouseAdService::Slot& s, const char* event) { s.service->record(s, event); }
     // Loaded, and the screen is free: while another full-screen ad is up this one cannot show.
-    static bool canShow(const HouseAdService::Slot& s) { return s.service && s.loaded && !s.service->onScreen_; }
+    static bool canShow(const HouseAdService::Slot& s) {
+        return s.service && s.loaded && !s.service->onScreen_;
+    }
 };
 
 namespace {
@@ -127,7 +129,8 @@ void HouseAdService::initialize(const std::string& applicationId) {
     events_.push_back({"initialize", "", applicationId, {}});
 }
 
-std::shared_ptr<BannerAd> HouseAdService::createBanner(const std::string& unitId, AdSize size, AdPosition position) {
+std::shared_ptr<BannerAd> HouseAdService::createBanner(const std::string& unitId, AdSize size,
+                                                       AdPosition position) {
     auto b = std::make_shared<HouseBanner>();
     b->service = this;
     b->kind = "banner";
@@ -239,7 +242,8 @@ HouseAdService::FullScreen HouseAdService::fullScreen() const {
 std::vector<HouseAdService::BannerView> HouseAdService::visibleBanners() const {
     std::vector<BannerView> out;
     for (auto& w : banners_)
-        if (auto s = w.lock(); s && s->loaded && !s->hidden && !s->destroyed) out.push_back({s->size, s->position});
+        if (auto s = w.lock(); s && s->loaded && !s->hidden && !s->destroyed)
+            out.push_back({s->size, s->position});
     return out;
 }
 
@@ -257,7 +261,8 @@ bool HouseAdService::close() {
 }
 
 bool HouseAdService::closeByPlayer() {
-    if (fullScreen() == FullScreen::Rewarded && watched_ + kDoneWithin >= kWatchSeconds) return rewardAndClose();
+    if (fullScreen() == FullScreen::Rewarded && watched_ + kDoneWithin >= kWatchSeconds)
+        return rewardAndClose();
     return close();
 }
 

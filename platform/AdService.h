@@ -86,7 +86,8 @@ class AdService {
 public:
     virtual ~AdService() = default;
     virtual void initialize(const std::string& applicationId) = 0;
-    virtual std::shared_ptr<BannerAd> createBanner(const std::string& unitId, AdSize size, AdPosition position) = 0;
+    virtual std::shared_ptr<BannerAd> createBanner(const std::string& unitId, AdSize size,
+                                                   AdPosition position) = 0;
     virtual std::shared_ptr<InterstitialAd> createInterstitial(const std::string& unitId) = 0;
     virtual RewardedVideoAd& rewardedVideo() = 0;
 };
@@ -114,7 +115,8 @@ public:
     ~HouseAdService() override;
 
     void initialize(const std::string& applicationId) override;
-    std::shared_ptr<BannerAd> createBanner(const std::string& unitId, AdSize size, AdPosition position) override;
+    std::shared_ptr<BannerAd> createBanner(const std::string& unitId, AdSize size,
+                                           AdPosition position) override;
     std::shared_ptr<InterstitialAd> createInterstitial(const std::string& unitId) override;
     RewardedVideoAd& rewardedVideo() override;
 
@@ -160,7 +162,7 @@ private:
     std::vector<std::weak_ptr<Slot>> loading_;  // in request order
     std::vector<std::weak_ptr<Slot>> banners_;
     std::vector<std::weak_ptr<Slot>> issued_;  // every ad handed out
-    std::shared_ptr<Slot> onScreen_;  // kept alive while shown, even if its owner drops it
+    std::shared_ptr<Slot> onScreen_;           // kept alive while shown, even if its owner drops it
     std::shared_ptr<Slot> rewarded_;
     float watched_ = 0.f;
 

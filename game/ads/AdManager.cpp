@@ -95,7 +95,8 @@ void AdManager::attachHandlers(plat::AdNotices& notices, bool withLoaded) {
 void AdManager::RequestBanner() {
     plat::AdService* ads = service();
     if (!ads) return;
-    bannerView = ads->createBanner(adAndroidBannerId, plat::AdSize::standardBanner(), plat::AdPosition::Bottom);
+    bannerView =
+        ads->createBanner(adAndroidBannerId, plat::AdSize::standardBanner(), plat::AdPosition::Bottom);
     if (!bannerView) return;
     attachHandlers(bannerView->notices, true);
     bannerView->load(newRequest());
@@ -131,7 +132,8 @@ void AdManager::ShowRewardedVedio(eng::Object* Obj, int a) {
     RequestRewardBasedVideo();
 }
 
-void AdManager::RewardBasedVideo_OnAdRewarded(plat::RewardedVideoAd* /*sender*/, const plat::AdReward& /*e*/) {
+void AdManager::RewardBasedVideo_OnAdRewarded(plat::RewardedVideoAd* /*sender*/,
+                                              const plat::AdReward& /*e*/) {
     eng::Object* item = CallerObj.get();
     if (!item) return;  // the item went away while the video played
     if (!RewardedUnlock::unlock(*item, CallerObjid)) return;

@@ -2,7 +2,6 @@
 #include "game/ads/AdsContext.h"
 
 #include <fstream>
-
 #include <nlohmann/json.hpp>
 
 AdsContext& adsContext() {

@@ -19,7 +19,8 @@ bool AdOverlay::onClose(float x, float y) {
 void AdOverlay::draw(plat::Video& /*video*/, ui::Renderer& r) {
     for (const auto& b : service_.visibleBanners()) {
         const float w = static_cast<float>(b.size.width), h = static_cast<float>(b.size.height);
-        const float cy = b.position == plat::AdPosition::Bottom ? (h - kLayoutH) * 0.5f : (kLayoutH - h) * 0.5f;
+        const float cy =
+            b.position == plat::AdPosition::Bottom ? (h - kLayoutH) * 0.5f : (kLayoutH - h) * 0.5f;
         r.drawPicture("ad_banner", 0.f, cy, w, h);
     }
     using FS = plat::HouseAdService::FullScreen;
@@ -29,8 +30,9 @@ void AdOverlay::draw(plat::Video& /*video*/, ui::Renderer& r) {
     r.drawPicture("ad_close", kCloseX, kCloseY, kCloseSide, kCloseSide);
     if (shown == FS::Rewarded) {
         const float left = plat::HouseAdService::kWatchSeconds - service_.watchedSeconds();
-        const std::string line = left > 0.f ? "Your reward in " + std::to_string(static_cast<int>(std::ceil(left))) + " s"
-                                            : "Tap the cross to collect your reward";
+        const std::string line =
+            left > 0.f ? "Your reward in " + std::to_string(static_cast<int>(std::ceil(left))) + " s"
+                       : "Tap the cross to collect your reward";
         r.drawText(line, 0.f, -310.f, 34, 110, 60, 30);
     }
 }
@@ -64,8 +66,8 @@ AdsRuntime::AdsRuntime(eng::Engine& engine, ui::Renderer* renderer, const std::s
     ctx.config = config;
     if (renderer_) renderer_->addOverlay(&overlay_);
     engine_.input().pointerFilter = [this](const eng::PointerEvent& e, eng::Vec3 world) {
-        return overlay_.takePointer(e.kind == eng::PointerEvent::Kind::Down, e.kind == eng::PointerEvent::Kind::Up,
-                                    world.x, world.y);
+        return overlay_.takePointer(e.kind == eng::PointerEvent::Kind::Down,
+                                    e.kind == eng::PointerEvent::Kind::Up, world.x, world.y);
     };
 }
 
@@ -85,7 +87,8 @@ nlohmann::json AdsRuntime::events(size_t since) const {
     for (const auto& e : service_.events(since)) {
         nlohmann::json extras = nlohmann::json::object();
         for (const auto& [k, v] : e.extras) extras[k] = v;
-        out.push_back({{"i", i++}, {"event", e.event}, {"kind", e.kind}, {"unit", e.unit}, {"extras", extras}});
+        out.push_back(
+            {{"i", i++}, {"event", e.event}, {"kind", e.kind}, {"unit", e.unit}, {"extras", extras}});
     }
     return out;
 }
@@ -94,8 +97,9 @@ bool AdsRuntime::act(const std::string& action, std::string& error) {
     using FS = plat::HouseAdService::FullScreen;
     if (action == "reward") {
         if (service_.fullScreen() == FS::Rewarded) return service_.rewardAndClose();
-        error = service_.fullScreen() == FS::None ? "no interstitial or rewarded video on screen"
-                                                  : "the ad on screen is an interstitial, which has no reward";
+        error = service_.fullScreen() == FS::None
+                    ? "no interstitial or rewarded video on screen"
+                    : "the ad on screen is an interstitial, which has no reward";
         return false;
     }
     if (action == "close") {

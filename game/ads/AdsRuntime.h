@@ -4,15 +4,16 @@
 #pragma once
 
 #include <memory>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "platform/AdService.h"
 #include "platform/WebLinks.h"
 #include "ui/Renderer.h"
 
-namespace eng { class Engine; }
+namespace eng {
+class Engine;
+}
 
 // Draws the banners at their edge and the full-screen ad with its close button, and takes
 // every touch while a full-screen ad is up (a tap on the close button closes it).

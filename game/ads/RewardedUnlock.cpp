@@ -13,10 +13,14 @@ ENG_REGISTER(RewardedUnlock, eng::Component) { r.field("kind", &RewardedUnlock::
 
 int RewardedUnlock::lockChildIndex(int kind) {
     switch (kind) {
-        case 0: return 3;
-        case 1: return 1;
-        case 2: return 2;
-        default: return -1;
+        case 0:
+            return 3;
+        case 1:
+            return 1;
+        case 2:
+            return 2;
+        default:
+            return -1;
     }
 }
 
@@ -41,7 +45,9 @@ bool RewardedUnlock::unlock(eng::Object& item, int kind) {
         log->error("Unlocking '" + item.name + "': it has no box collider");
     eng::Object* lock = item.child(static_cast<size_t>(index));
     if (!lock) {
-        if (log) log->error("Unlocking '" + item.name + "': it has no child " + std::to_string(index) + " to unlock");
+        if (log)
+            log->error("Unlocking '" + item.name + "': it has no child " + std::to_string(index) +
+                       " to unlock");
         return true;
     }
     if (auto* sprite = lock->getComponent<ui::Sprite>())
@@ -62,6 +68,6 @@ void RewardedUnlock::validate(eng::SceneCheck& check) const {
     if (index < 0)
         check.error(*this, "kind", "must be 0, 1 or 2 (the kinds that have a lock)");
     else if (!object().child(static_cast<size_t>(index)))
-        check.error(*this, "kind", "kind " + std::to_string(kind) + " needs a lock child at index " +
-                                       std::to_string(index));
+        check.error(*this, "kind",
+                    "kind " + std::to_string(kind) + " needs a lock child at index " + std::to_string(index));
 }

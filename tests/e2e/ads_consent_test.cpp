@@ -77,7 +77,10 @@ TEST(AdsConsent, AgreeingStoresOneAndStartsTheAdsWithoutNpa) {
     EXPECT_FALSE(d.shown("name:PrivacyMenu"));
     Json first = d.ads();
     ASSERT_GE(first.size(), 1u);
-    EXPECT_EQ(first[0], (Json{{"i", 0}, {"event", "initialize"}, {"kind", ""}, {"unit", "house-app-muffora"},
+    EXPECT_EQ(first[0], (Json{{"i", 0},
+                              {"event", "initialize"},
+                              {"kind", ""},
+                              {"unit", "house-app-muffora"},
                               {"extras", Json::object()}}));
     EXPECT_EQ(d.adLines(1), (Lines{"request banner", "request interstitial", "request rewarded"}));
     const Json ev = d.ads(1);
@@ -129,7 +132,8 @@ TEST(AdsConsent, ALaunchAfterAnAgreementSkipsTheQuestionAndShowsPlay) {
     EXPECT_FALSE(d.shown("name:PrivacyMenu"));
     EXPECT_FALSE(d.shown("name:PrivacyLayer"));
     EXPECT_TRUE(d.shown("handler:OnClickPlayButton"));
-    EXPECT_EQ(d.adLines(), (Lines{"initialize ", "request banner", "request interstitial", "request rewarded"}))
+    EXPECT_EQ(d.adLines(),
+              (Lines{"initialize ", "request banner", "request interstitial", "request rewarded"}))
         << "the menu's interstitial call finds nothing loaded yet";
     d.advance(0.5);
     EXPECT_EQ(d.hit("handler:OnClickPlayButton"), "PlayButton");

@@ -27,13 +27,16 @@ struct Driver {
         Json h = send({{"cmd", "tap"}, {"sel", sel}})["hit"];
         return h.is_string() ? h.get<std::string>() : "(nothing)";
     }
-    Json object(const std::string& sel) { return send({{"cmd", "get"}, {"sel", sel}}).value("object", Json::object()); }
+    Json object(const std::string& sel) {
+        return send({{"cmd", "get"}, {"sel", sel}}).value("object", Json::object());
+    }
     bool shown(const std::string& sel) { return send({{"cmd", "get"}, {"sel", sel}}).value("ok", false); }
     Json state() { return send({{"cmd", "state"}}); }
     int count(const std::string& event, const std::string& kind) {
         int n = 0;
         const Json reply = send({{"cmd", "ads"}});
-        for (const auto& e : reply["events"]) n += e.value("event", "") == event && e.value("kind", "") == kind;
+        for (const auto& e : reply["events"])
+            n += e.value("event", "") == event && e.value("kind", "") == kind;
         return n;
     }
     int logCount(const std::string& text) {
@@ -104,7 +107,8 @@ TEST(AdsFlow, ARewardFromTheServicesThreadUnlocksTheRecipeOnTheNextFrameAndForTh
         ASSERT_TRUE(d.send({{"cmd", "ad"}, {"action", "reward"}}).value("ok", false));
         EXPECT_EQ(d.count("reward", "rewarded"), 1);
         EXPECT_EQ(d.count("closed", "rewarded"), 1);
-        EXPECT_FALSE(d.send({{"cmd", "settings"}})["settings"].contains(key)) << "not before the main thread's frame";
+        EXPECT_FALSE(d.send({{"cmd", "settings"}})["settings"].contains(key))
+            << "not before the main thread's frame";
         EXPECT_TRUE(d.object("name:Lock").value("pictureEnabled", false));
         d.send({{"cmd", "advance"}, {"frames", 1}});
         EXPECT_EQ(d.send({{"cmd", "settings"}})["settings"].value(key, 0), 1);

@@ -35,7 +35,8 @@ struct PrivacyWorld : AdsWorld {
     // Shown flags of the menu, parent_obj and the ad manager's object, and playbtn's enabled flag.
     std::string looks() const {
         auto b = [](bool on) { return on ? '1' : '0'; };
-        return {b(menu->activeSelf()), b(layer->activeSelf()), b(adsObject->activeSelf()), b(blocker->enabled())};
+        return {b(menu->activeSelf()), b(layer->activeSelf()), b(adsObject->activeSelf()),
+                b(blocker->enabled())};
     }
 };
 }  // namespace
@@ -60,7 +61,8 @@ TEST(AdsPrivacy, EitherAnswerStoresItStartsTheAdsAndLeavesTheLayerShown) {
         int stored;
         bool npa;
     };
-    for (const Case c : {Case{&GDPRManager::agreetoPrivacy, 1, false}, Case{&GDPRManager::disagreetoPrivacy, 0, true}}) {
+    for (const Case c :
+         {Case{&GDPRManager::agreetoPrivacy, 1, false}, Case{&GDPRManager::disagreetoPrivacy, 0, true}}) {
         PrivacyWorld w(-1);
         (w.gdpr->*c.answer)();
         EXPECT_EQ(w.engine.settings().getInt("agreedprivacy", -1), c.stored);
@@ -127,7 +129,9 @@ TEST(AdsPrivacy, AnAddressThatIsNotAWebPageIsRefusedWithAWarning) {
     w.gdpr->privacyPolicyLink = "file:///etc/passwd";
     w.gdpr->OpenLink();
     EXPECT_EQ(real.requested(), (S{"file:///etc/passwd"}));
-    EXPECT_EQ(w.linesStarting("Cannot open the privacy policy 'file:///etc/passwd': only http and https").size(), 1u);
+    EXPECT_EQ(
+        w.linesStarting("Cannot open the privacy policy 'file:///etc/passwd': only http and https").size(),
+        1u);
 }
 
 TEST(AdsPrivacy, InstanceFindsTheOneInTheSceneAndLooksAgainOnceItIsGone) {

@@ -34,8 +34,8 @@ TEST(AdsManager, StartUpInitialisesThenAsksForABannerAnInterstitialAndAVideo) {
     ASSERT_EQ(ev.size(), 4u);
     S got;
     for (auto& e : ev) got.push_back(e.event + " " + e.kind + " " + e.unit);
-    EXPECT_EQ(got, (S{"initialize  app-7", "request banner scene-banner", "request interstitial unit-interstitial",
-                      "request rewarded unit-rewarded"}));
+    EXPECT_EQ(got, (S{"initialize  app-7", "request banner scene-banner",
+                      "request interstitial unit-interstitial", "request rewarded unit-rewarded"}));
     EXPECT_EQ(m->rewardBasedVideo, &w.service.rewardedVideo());
     w.engine.scene().destroy(o);
     w.step();
@@ -47,7 +47,8 @@ TEST(AdsManager, EveryRequestAsksForNonPersonalisedAdsUnlessThePlayerAgreed) {
         const char* stored;  // nullptr: nothing stored
         bool npa;
     };
-    for (const Case c : {Case{nullptr, true}, Case{"0", true}, Case{"1", false}, Case{"2", true}, Case{"yes", true}}) {
+    for (const Case c :
+         {Case{nullptr, true}, Case{"0", true}, Case{"1", false}, Case{"2", true}, Case{"yes", true}}) {
         AdsWorld w;
         if (c.stored) {
             std::string v = c.stored;
@@ -72,7 +73,8 @@ TEST(AdsManager, AConsentChangeAffectsOnlyTheRequestsAfterIt) {
     m->ShowRewardedVedio(nullptr, 0);  // nothing loaded yet, but it asks again
     EXPECT_EQ(w.events(mark), (S{"request rewarded npa"}));
     w.run(1.f);
-    EXPECT_EQ(w.events(mark), (S{"request rewarded npa", "loaded banner", "loaded interstitial", "loaded rewarded npa"}))
+    EXPECT_EQ(w.events(mark),
+              (S{"request rewarded npa", "loaded banner", "loaded interstitial", "loaded rewarded npa"}))
         << "the loads keep the extras of their own requests";
     w.engine.settings().setInt("agreedprivacy", 1);
     mark = w.mark();
@@ -176,7 +178,8 @@ TEST(AdsManager, TheRewardUnlocksTheLockChildOfTheCallersKind) {
         const char* stillLocked;
         bool unlocked;
     };
-    for (const Case c : {Case{0, "012", true}, Case{1, "023", true}, Case{2, "013", true}, Case{5, "0123", false}}) {
+    for (const Case c :
+         {Case{0, "012", true}, Case{1, "023", true}, Case{2, "013", true}, Case{5, "0123", false}}) {
         AdsWorld w;
         AdManager* m = w.startManager(1);
         Item it(w);
@@ -192,7 +195,8 @@ TEST(AdsManager, TheRewardUnlocksTheLockChildOfTheCallersKind) {
 
 TEST(AdsManager, TheLockChildTable) {
     const std::pair<int, int> table[] = {{0, 3}, {1, 1}, {2, 2}, {3, -1}, {5, -1}, {-1, -1}};
-    for (auto [kind, child] : table) EXPECT_EQ(RewardedUnlock::lockChildIndex(kind), child) << "kind " << kind;
+    for (auto [kind, child] : table)
+        EXPECT_EQ(RewardedUnlock::lockChildIndex(kind), child) << "kind " << kind;
 }
 
 TEST(AdsManager, ARewardedVideoShowsOnlyWhenLoadedAndIsAlwaysAskedForAgain) {

@@ -217,7 +217,8 @@ TEST(AdsService, AFullScreenAdTakesEveryTouchAndItsCrossClosesIt) {
         w.engine.runFrame(1.f / 60.f);
         runtime.frame();
     };
-    auto banner = runtime.service().createBanner("b", plat::AdSize::standardBanner(), plat::AdPosition::Bottom);
+    auto banner =
+        runtime.service().createBanner("b", plat::AdSize::standardBanner(), plat::AdPosition::Bottom);
     auto ad = runtime.service().createInterstitial("i");
     banner->load({});
     ad->load({});
@@ -269,7 +270,10 @@ TEST(AdsService, TheDriversActionsNameWhatIsWrong) {
     EXPECT_TRUE(runtime.act("close", error));
     nlohmann::json ev = runtime.events(0);
     ASSERT_EQ(ev.size(), 4u);
-    EXPECT_EQ(ev[3], (nlohmann::json{{"i", 3}, {"event", "closed"}, {"kind", "interstitial"}, {"unit", "i"},
+    EXPECT_EQ(ev[3], (nlohmann::json{{"i", 3},
+                                     {"event", "closed"},
+                                     {"kind", "interstitial"},
+                                     {"unit", "i"},
                                      {"extras", nlohmann::json::object()}}));
     EXPECT_EQ(runtime.events(4), nlohmann::json::array());
     EXPECT_EQ(runtime.events(99), nlohmann::json::array());

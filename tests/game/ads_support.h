@@ -23,7 +23,8 @@ struct AdsWorld : shelltest::World {
         AdsContext& c = adsContext();
         c.service = &service;
         c.links = &links;
-        c.config = {"app-7", "unit-banner", "unit-interstitial", "unit-rewarded", "https://example.com/privacy"};
+        c.config = {"app-7", "unit-banner", "unit-interstitial", "unit-rewarded",
+                    "https://example.com/privacy"};
     }
     ~AdsWorld() {
         engine.shutdown();  // the ad manager goes before the service it holds ads of
@@ -52,7 +53,8 @@ struct AdsWorld : shelltest::World {
         std::vector<std::string> out;
         for (const auto& e : service.events(since)) {
             auto npa = e.extras.find("npa");
-            out.push_back(e.event + " " + e.kind + (npa != e.extras.end() && npa->second == "1" ? " npa" : ""));
+            out.push_back(e.event + " " + e.kind +
+                          (npa != e.extras.end() && npa->second == "1" ? " npa" : ""));
         }
         return out;
     }
