@@ -1,10 +1,11 @@
 // The automation driver: commands, selectors and replies on a line-based JSON pipe.
 #include "app/Automation.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cmath>
 #include <stdexcept>
-#include <unistd.h>
 
 #include "app/Game.h"
 #include "app/Selector.h"
@@ -56,9 +57,12 @@ double needNumber(const Json& cmd, const char* name) {
 
 const char* levelText(eng::LogLevel l) {
     switch (l) {
-    case eng::LogLevel::Info: return "info";
-    case eng::LogLevel::Warning: return "warning";
-    case eng::LogLevel::Error: return "error";
+        case eng::LogLevel::Info:
+            return "info";
+        case eng::LogLevel::Warning:
+            return "warning";
+        case eng::LogLevel::Error:
+            return "error";
     }
     return "info";
 }
@@ -70,7 +74,8 @@ eng::Object& needObject(Game& game, const std::string& sel) {
     Selection s;
     std::string error;
     if (!select(game.engine().scene(), sel, s, error)) throw BadCommand(error);
-    if (s.kind != Selection::Kind::Object) throw BadCommand("selector " + sel + " designates a value, not an object");
+    if (s.kind != Selection::Kind::Object)
+        throw BadCommand("selector " + sel + " designates a value, not an object");
     if (!s.object) throw BadCommand("selector " + sel + " designates an empty reference");
     return *s.object;
 }
@@ -203,7 +208,8 @@ Json Automation::state() {
     j["stack"] = stack;
     Json panels = Json::array();
     if (const eng::ClassInfo* base = eng::Registry::instance().find("BasePanel"))
-        for (eng::Component* c : activeComponents(game_.engine().scene(), *base)) panels.push_back(c->classInfo().name);
+        for (eng::Component* c : activeComponents(game_.engine().scene(), *base))
+            panels.push_back(c->classInfo().name);
     j["panels"] = panels;
     Json play;
     if (eng::Component* gm = firstOf(game_, "GameManager")) {
@@ -276,10 +282,14 @@ Json Automation::drag(const Json& cmd) {
 Json Automation::pointer(const Json& cmd) {
     std::string action = needString(cmd, "action");
     eng::PointerEvent::Kind kind;
-    if (action == "down") kind = eng::PointerEvent::Kind::Down;
-    else if (action == "move") kind = eng::PointerEvent::Kind::Move;
-    else if (action == "up") kind = eng::PointerEvent::Kind::Up;
-    else throw BadCommand("\"action\" must be \"down\", \"move\" or \"up\"");
+    if (action == "down")
+        kind = eng::PointerEvent::Kind::Down;
+    else if (action == "move")
+        kind = eng::PointerEvent::Kind::Move;
+    else if (action == "up")
+        kind = eng::PointerEvent::Kind::Up;
+    else
+        throw BadCommand("\"action\" must be \"down\", \"move\" or \"up\"");
     float x = static_cast<float>(needNumber(cmd, "x"));
     float y = static_cast<float>(needNumber(cmd, "y"));
     game_.engine().input().queuePointer({kind, x, y});
@@ -311,7 +321,8 @@ Json Automation::sounds(const Json& cmd) {
     const auto& events = game_.engine().audio().events();
     Json out = Json::array();
     for (size_t i = since; i < events.size(); ++i)
-        out.push_back({{"i", i}, {"source", events[i].source}, {"event", events[i].event}, {"clip", events[i].clip}});
+        out.push_back(
+            {{"i", i}, {"source", events[i].source}, {"event", events[i].event}, {"clip", events[i].clip}});
     return {{"events", out}, {"next", events.size()}};
 }
 
@@ -326,7 +337,8 @@ Json Automation::ads(const Json& cmd) {
 
 Json Automation::ad(const Json& cmd) {
     std::string action = needString(cmd, "action");
-    if (action != "close" && action != "reward") throw BadCommand("\"action\" must be \"close\" or \"reward\"");
+    if (action != "close" && action != "reward")
+        throw BadCommand("\"action\" must be \"close\" or \"reward\"");
     AdJournal* j = game_.journals.ads;
     std::string error = "no interstitial or rewarded video on screen";
     if (!j || !j->act(action, error)) throw BadCommand(error);
@@ -348,8 +360,10 @@ Json Automation::urls() {
 Json Automation::settings() {
     Json out = Json::object();
     for (const auto& [k, v] : game_.engine().settings().all()) {
-        if (const int* i = std::get_if<int>(&v)) out[k] = *i;
-        else out[k] = std::get<std::string>(v);
+        if (const int* i = std::get_if<int>(&v))
+            out[k] = *i;
+        else
+            out[k] = std::get<std::string>(v);
     }
     return {{"settings", out}};
 }
@@ -358,7 +372,8 @@ Json Automation::screenshot(const Json& cmd) {
     std::string path = needString(cmd, "path");
     if (path.empty()) throw BadCommand("\"path\" must not be empty");
     std::string error;
-    if (!game_.screenshot(path, error)) throw BadCommand("cannot write the screenshot to " + path + ": " + error);
+    if (!game_.screenshot(path, error))
+        throw BadCommand("cannot write the screenshot to " + path + ": " + error);
     return {{"path", path}};
 }
 
@@ -382,8 +397,10 @@ int Automation::run(int inFd, int outFd) {
             }
             ssize_t n = ::read(inFd, chunk, sizeof chunk);
             if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) eof = true;
-            else buffer.append(chunk, static_cast<size_t>(n));
+            if (n <= 0)
+                eof = true;
+            else
+                buffer.append(chunk, static_cast<size_t>(n));
             continue;
         }
         std::string line = buffer.substr(0, nl);

@@ -2,9 +2,8 @@
 // Time moves only with the commands; the game's own quit ends the run after the reply.
 #pragma once
 
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 namespace app {
 

@@ -111,8 +111,8 @@ bool Game::boot(std::vector<std::string>& errors) {
 
     bool isHeadless = options_.headless;
     std::string videoWhy;
-    video_ = plat::makeVideo(options_.width, options_.height, options_.headless, "Muffora", isHeadless,
-                             videoWhy);
+    video_ =
+        plat::makeVideo(options_.width, options_.height, options_.headless, "Muffora", isHeadless, videoWhy);
     if (!video_) {
         errors.push_back("cannot make the video: " + videoWhy);
         return false;

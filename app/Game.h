@@ -9,9 +9,16 @@
 #include "app/Journals.h"
 #include "app/Options.h"
 
-namespace eng { class Engine; }
-namespace plat { class Video; }
-namespace ui { class ArtLibrary; class Renderer; }
+namespace eng {
+class Engine;
+}
+namespace plat {
+class Video;
+}
+namespace ui {
+class ArtLibrary;
+class Renderer;
+}  // namespace ui
 
 namespace app {
 

@@ -14,8 +14,7 @@ namespace app {
 namespace {
 
 bool parseLong(const std::string& text, long long lo, long long hi, long long& out) {
-    if (text.empty() || text.size() > 20 || !std::isdigit(static_cast<unsigned char>(text[0])))
-        return false;
+    if (text.empty() || text.size() > 20 || !std::isdigit(static_cast<unsigned char>(text[0]))) return false;
     errno = 0;
     char* end = nullptr;
     long long v = std::strtoll(text.c_str(), &end, 10);
@@ -36,8 +35,7 @@ bool parseSize(const std::string& text, int& w, int& h) {
 }
 
 bool parseSeconds(const std::string& text, double& out) {
-    if (text.empty() || !(std::isdigit(static_cast<unsigned char>(text[0])) || text[0] == '.'))
-        return false;
+    if (text.empty() || !(std::isdigit(static_cast<unsigned char>(text[0])) || text[0] == '.')) return false;
     errno = 0;
     char* end = nullptr;
     double v = std::strtod(text.c_str(), &end);
@@ -115,9 +113,12 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
             if (!parseSeconds(value, o.adsLatency)) return bad("seconds from 0 to 3600");
         } else if (name == "--ads-fill") {
             if (!needValue()) return false;
-            if (value == "all") o.adsFill = true;
-            else if (value == "none") o.adsFill = false;
-            else return bad("all or none");
+            if (value == "all")
+                o.adsFill = true;
+            else if (value == "none")
+                o.adsFill = false;
+            else
+                return bad("all or none");
         } else {
             error = "unknown option: " + args[i];
             return false;

@@ -17,11 +17,11 @@ struct Options {
     int width = 1280;
     int height = 720;
     int fps = 60;
-    std::string now;          // "YYYY-MM-DDTHH:MM:SS" or empty for the real clock
+    std::string now;  // "YYYY-MM-DDTHH:MM:SS" or empty for the real clock
     unsigned seed = 0;
     double adsLatency = 1.0;
-    bool adsFill = true;      // --ads-fill all (true) or none (false)
-    std::string assets;       // empty: MUFFORA_ASSETS, then the source tree, then the install
+    bool adsFill = true;  // --ads-fill all (true) or none (false)
+    std::string assets;   // empty: MUFFORA_ASSETS, then the source tree, then the install
 };
 
 // Parses argv[1..]. False with `error` filled on an unknown option, a missing value or a

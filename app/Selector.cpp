@@ -94,7 +94,9 @@ bool boundTo(const eng::Object& obj, const std::string& op) {
     return false;
 }
 
-bool isRefKind(eng::FieldKind k) { return k == eng::FieldKind::ObjectRef || k == eng::FieldKind::ComponentRef; }
+bool isRefKind(eng::FieldKind k) {
+    return k == eng::FieldKind::ObjectRef || k == eng::FieldKind::ComponentRef;
+}
 
 std::vector<eng::Object*> refTargets(eng::Component& c, const eng::FieldInfo& f) {
     std::vector<eng::Object*> out;
@@ -131,7 +133,9 @@ bool selectHandler(const eng::Scene& scene, const std::string& rest, Selection& 
         }
     }
     error = "no object active in the hierarchy is bound to " + op +
-            (byName ? " with the name " + name : index ? " at index " + std::to_string(index) : "");
+            (byName  ? " with the name " + name
+             : index ? " at index " + std::to_string(index)
+                     : "");
     return false;
 }
 
@@ -174,8 +178,8 @@ bool selectClass(const eng::Scene& scene, const std::string& sel, Selection& out
     }
     auto comps = activeComponents(scene, *info);
     if (index >= comps.size()) {
-        error = "no " + cls + (index ? " #" + std::to_string(index) : "") + " active in the hierarchy (found " +
-                std::to_string(comps.size()) + ")";
+        error = "no " + cls + (index ? " #" + std::to_string(index) : "") +
+                " active in the hierarchy (found " + std::to_string(comps.size()) + ")";
         return false;
     }
     eng::Component& c = *comps[index];
@@ -209,7 +213,8 @@ bool selectClass(const eng::Scene& scene, const std::string& sel, Selection& out
             return true;
         }
         if (elemIndex >= length) {
-            error = cls + "." + field + "[" + elem + "] is out of range (length " + std::to_string(length) + ")";
+            error =
+                cls + "." + field + "[" + elem + "] is out of range (length " + std::to_string(length) + ")";
             return false;
         }
         if (refs) {
@@ -270,11 +275,13 @@ bool select(const eng::Scene& scene, const std::string& sel, Selection& out, std
     };
     if (sel.rfind("tag:", 0) == 0) {
         std::string tag = sel.substr(4);
-        return byPrefix("tag:", [&](const eng::Object& o) { return o.tag == tag; }, "carries the tag");
+        return byPrefix(
+            "tag:", [&](const eng::Object& o) { return o.tag == tag; }, "carries the tag");
     }
     if (sel.rfind("name:", 0) == 0) {
         std::string name = sel.substr(5);
-        return byPrefix("name:", [&](const eng::Object& o) { return o.name == name; }, "is named");
+        return byPrefix(
+            "name:", [&](const eng::Object& o) { return o.name == name; }, "is named");
     }
     if (sel.rfind("handler:", 0) == 0) return selectHandler(scene, sel.substr(8), out, error);
     if (sel.empty()) {
@@ -313,7 +320,8 @@ Json describe(const eng::Object& obj) {
     if (const eng::ClassInfo* tc = eng::Registry::instance().find("ToolController")) {
         if (eng::Component* c = obj.getComponent(*tc)) {
             j["controllerEnabled"] = c->enabled();
-            if (const eng::FieldInfo* f = c->classInfo().findField("isPress"); f && f->get) j["isPress"] = f->get(*c);
+            if (const eng::FieldInfo* f = c->classInfo().findField("isPress"); f && f->get)
+                j["isPress"] = f->get(*c);
         }
     }
     return j;
@@ -322,24 +330,24 @@ Json describe(const eng::Object& obj) {
 Json describe(const Selection& s) {
     Json j;
     switch (s.kind) {
-    case Selection::Kind::Object:
-        j["object"] = s.object ? describe(*s.object) : Json();
-        break;
-    case Selection::Kind::Value:
-        j["value"] = s.value;
-        break;
-    case Selection::Kind::Array: {
-        Json items = Json::array();
-        if (s.arrayOfObjects) {
-            for (eng::Object* o : s.objects) items.push_back(o ? describe(*o) : Json());
-            j["length"] = s.objects.size();
-        } else {
-            items = s.values;
-            j["length"] = s.values.size();
+        case Selection::Kind::Object:
+            j["object"] = s.object ? describe(*s.object) : Json();
+            break;
+        case Selection::Kind::Value:
+            j["value"] = s.value;
+            break;
+        case Selection::Kind::Array: {
+            Json items = Json::array();
+            if (s.arrayOfObjects) {
+                for (eng::Object* o : s.objects) items.push_back(o ? describe(*o) : Json());
+                j["length"] = s.objects.size();
+            } else {
+                items = s.values;
+                j["length"] = s.values.size();
+            }
+            j["items"] = items;
+            break;
         }
-        j["items"] = items;
-        break;
-    }
     }
     return j;
 }

@@ -2,19 +2,23 @@
 // or handler, in hierarchy order, through the class registry.
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
-namespace eng { class Object; class Scene; class Component; class ClassInfo; }
+namespace eng {
+class Object;
+class Scene;
+class Component;
+class ClassInfo;
+}  // namespace eng
 
 namespace app {
 
 struct Selection {
     enum class Kind { Object, Value, Array } kind = Kind::Object;
-    eng::Object* object = nullptr;        // Object: null for an empty reference field
-    nlohmann::json value;                 // Value
+    eng::Object* object = nullptr;  // Object: null for an empty reference field
+    nlohmann::json value;           // Value
     // Array: either objects (reference elements, null where empty) or plain values.
     bool arrayOfObjects = false;
     std::vector<eng::Object*> objects;

@@ -1,8 +1,9 @@
 // The muffora program: options, boot, then the window loop, the headless loop or the
 // automation driver.
+#include <unistd.h>
+
 #include <cstdio>
 #include <iostream>
-#include <unistd.h>
 
 #include "app/Automation.h"
 #include "app/Game.h"

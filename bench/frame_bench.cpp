@@ -1,16 +1,16 @@
 // Frame cost of a steady scene of 300 pictures with a few tweens: logic alone, logic plus
 // drawing on the headless software renderer, and the same pictures drawn with raw SDL calls
 // for comparison; heap allocations per frame are counted with a replaced operator new.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <new>
-#include <unistd.h>
-
-#include <SDL.h>
-#include <benchmark/benchmark.h>
 
 #include "engine/Engine.h"
 #include "engine/Object.h"
@@ -86,7 +86,8 @@ struct Fixture {
         for (int i = 0; i < kPictures; ++i) {
             eng::Object* o = scene.createObject("Dot" + std::to_string(i));
             o->setParent(root, false);
-            o->localPosition = {-600.f + 40.f * static_cast<float>(i % 30), -340.f + 68.f * static_cast<float>(i / 30), 0.f};
+            o->localPosition = {-600.f + 40.f * static_cast<float>(i % 30),
+                                -340.f + 68.f * static_cast<float>(i / 30), 0.f};
             auto* p = o->addComponent<ui::Picture>();
             p->picture.name = "dot";
             p->depth = i % 5;
@@ -129,8 +130,8 @@ Fixture& fixture() {
 
 void countAllocations(benchmark::State& state, size_t before) {
     size_t frames = static_cast<size_t>(state.iterations());
-    state.counters["allocs_per_frame"] =
-        benchmark::Counter(frames ? static_cast<double>(gAllocations.load() - before) / static_cast<double>(frames) : 0.0);
+    state.counters["allocs_per_frame"] = benchmark::Counter(
+        frames ? static_cast<double>(gAllocations.load() - before) / static_cast<double>(frames) : 0.0);
 }
 
 void BM_FrameLogic(benchmark::State& state) {
@@ -160,8 +161,8 @@ void BM_RawSdlDraw(benchmark::State& state) {
     }
     SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* r = SDL_CreateSoftwareRenderer(target);
-    SDL_Surface* pic = SDL_CreateRGBSurfaceWithFormatFrom(img.rgba.data(), img.width, img.height, 32, img.width * 4,
-                                                          SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* pic = SDL_CreateRGBSurfaceWithFormatFrom(img.rgba.data(), img.width, img.height, 32,
+                                                          img.width * 4, SDL_PIXELFORMAT_RGBA32);
     SDL_Texture* tex = SDL_CreateTextureFromSurface(r, pic);
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     float angle = 0.f;

@@ -1,10 +1,10 @@
 // The automation protocol end to end: every command's reply fields, bad lines, and the frames
 // that each command runs, against the real binary.
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
 #include <set>
-
-#include <gtest/gtest.h>
 
 #include "platform/Platform.h"
 #include "tests/e2e/support/GameProcess.h"
@@ -17,17 +17,19 @@ namespace {
 void expectKeys(const Json& reply, const std::vector<std::string>& keys, const std::string& what) {
     ASSERT_TRUE(reply.is_object()) << what << ": no reply";
     EXPECT_EQ(reply.value("ok", false), true) << what << ": " << reply.dump();
-    for (const auto& k : keys) EXPECT_TRUE(reply.contains(k)) << what << " lacks \"" << k << "\": " << reply.dump();
+    for (const auto& k : keys)
+        EXPECT_TRUE(reply.contains(k)) << what << " lacks \"" << k << "\": " << reply.dump();
 }
 
 long long frameOf(GameProcess& g) { return g.send({{"cmd", "state"}}).value("frame", -1LL); }
 
 void expectObject(const Json& o, const std::string& what) {
     ASSERT_TRUE(o.is_object()) << what << ": " << o.dump();
-    for (const char* k : {"name", "tag", "activeSelf", "active", "position", "localPosition", "rotation", "scale",
-                          "children", "components"})
+    for (const char* k : {"name", "tag", "activeSelf", "active", "position", "localPosition", "rotation",
+                          "scale", "children", "components"})
         EXPECT_TRUE(o.contains(k)) << what << " lacks \"" << k << "\": " << o.dump();
-    for (const char* k : {"position", "localPosition", "rotation", "scale"}) EXPECT_EQ(o[k].size(), 3u) << what << " " << k;
+    for (const char* k : {"position", "localPosition", "rotation", "scale"})
+        EXPECT_EQ(o[k].size(), 3u) << what << " " << k;
     EXPECT_TRUE(o["components"].is_array());
 }
 
@@ -65,7 +67,10 @@ TEST(AppProtocol, EveryCommandAnswersWithItsFieldsAndRunsItsFrames) {
         {{{"cmd", "urls"}}, {"urls"}, 0},
         {{{"cmd", "settings"}}, {"settings"}, 0},
         {{{"cmd", "tap"}, {"sel", "GameNavigationController"}}, {"hit"}, 2},
-        {{{"cmd", "drag"}, {"from", "GameNavigationController"}, {"to", "GameNavigationController"}, {"frames", 5}},
+        {{{"cmd", "drag"},
+          {"from", "GameNavigationController"},
+          {"to", "GameNavigationController"},
+          {"frames", 5}},
          {"hit"},
          7},
         {{{"cmd", "drag"}, {"from", "GameNavigationController"}, {"to", "GameManager"}}, {"hit"}, 22},
@@ -85,8 +90,8 @@ TEST(AppProtocol, EveryCommandAnswersWithItsFieldsAndRunsItsFrames) {
     }
 
     Json st = g.send({{"cmd", "state"}});
-    for (const char* f : {"selectedFruitNo", "cupNumber", "ToppingNumber", "isGameOver", "isPaused", "isSoundPaused",
-                          "OnMixingItemNumber"})
+    for (const char* f : {"selectedFruitNo", "cupNumber", "ToppingNumber", "isGameOver", "isPaused",
+                          "isSoundPaused", "OnMixingItemNumber"})
         EXPECT_TRUE(st["play"].contains(f)) << f << ": " << st.dump();
     EXPECT_NEAR(st["time"].get<double>(), st["frame"].get<double>() / 60.0, 1e-6);
     EXPECT_EQ(st["timeScale"], 1.0);
@@ -219,11 +224,13 @@ TEST(AppProtocol, TapsHitTheirObjectAtEveryScreenSize) {
         g.send({{"cmd", "advance"}, {"frames", 2}});
         // A first launch asks the privacy question over the menu; its button takes the first tap.
         if (g.send({{"cmd", "get"}, {"sel", "handler:agreetoPrivacy"}}).value("ok", false)) {
-            std::string agree = g.send({{"cmd", "get"}, {"sel", "handler:agreetoPrivacy"}})["object"].value("name", "");
+            std::string agree =
+                g.send({{"cmd", "get"}, {"sel", "handler:agreetoPrivacy"}})["object"].value("name", "");
             EXPECT_EQ(g.send({{"cmd", "tap"}, {"sel", "handler:agreetoPrivacy"}})["hit"], agree) << size;
             g.send({{"cmd", "advance"}, {"seconds", 1}});
         }
-        std::string target = g.send({{"cmd", "get"}, {"sel", "handler:OnClickPlayButton"}})["object"].value("name", "");
+        std::string target =
+            g.send({{"cmd", "get"}, {"sel", "handler:OnClickPlayButton"}})["object"].value("name", "");
         ASSERT_FALSE(target.empty()) << size;
         Json r = g.send({{"cmd", "tap"}, {"sel", "handler:OnClickPlayButton"}});
         EXPECT_EQ(r["hit"], target) << size << ": " << r.dump();
@@ -239,7 +246,8 @@ TEST(AppProtocol, SelectorFormsAgreeAndSkipTemplates) {
     g.send({{"cmd", "advance"}, {"frames", 2}});
     auto name = [&](const std::string& sel) {
         Json& r = g.send({{"cmd", "get"}, {"sel", sel}});
-        return r.value("ok", false) ? r["object"].value("name", "<none>") : "<error: " + r.value("error", "") + ">";
+        return r.value("ok", false) ? r["object"].value("name", "<none>")
+                                    : "<error: " + r.value("error", "") + ">";
     };
     std::string play = name("handler:OnClickPlayButton");
     std::string menu = name("MainMenuPanel");

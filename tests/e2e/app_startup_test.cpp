@@ -1,11 +1,11 @@
 // Start-up and shutdown of the real binary: options, the first screen, quitting with the
 // settings written, and a damaged settings file.
+#include <gtest/gtest.h>
+
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-
-#include <gtest/gtest.h>
 
 #include "tests/e2e/support/GameProcess.h"
 #include "tests/e2e/support/SceneFile.h"
@@ -38,9 +38,17 @@ std::string slurp(const fs::path& p) {
 
 TEST(AppStartup, BadOptionsExitWithStatusTwoAndSayWhy) {
     const std::vector<std::vector<std::string>> cases = {
-        {"--fps", "0"},          {"--fps", "sixty"},       {"--size", "1280"},      {"--size", "0x720"},
-        {"--now", "2024-02-30T10:00:00"},                  {"--now", "yesterday"},  {"--seed", "-1"},
-        {"--ads-fill", "some"},  {"--ads-latency", "-2"},  {"--data-dir"},          {"--no-such-option"},
+        {"--fps", "0"},
+        {"--fps", "sixty"},
+        {"--size", "1280"},
+        {"--size", "0x720"},
+        {"--now", "2024-02-30T10:00:00"},
+        {"--now", "yesterday"},
+        {"--seed", "-1"},
+        {"--ads-fill", "some"},
+        {"--ads-latency", "-2"},
+        {"--data-dir"},
+        {"--no-such-option"},
         {"--headless=yes"},
     };
     for (const auto& args : cases) {
@@ -55,8 +63,8 @@ TEST(AppStartup, HelpAndVersionPrintAndExit) {
     GameProcess help({"--help"});
     std::string text = help.output();
     EXPECT_EQ(help.wait(), 0);
-    for (const char* opt : {"--headless", "--automation", "--data-dir", "--pictures-dir", "--size", "--fps", "--now",
-                            "--seed", "--ads-latency", "--ads-fill", "--assets"})
+    for (const char* opt : {"--headless", "--automation", "--data-dir", "--pictures-dir", "--size", "--fps",
+                            "--now", "--seed", "--ads-latency", "--ads-fill", "--assets"})
         EXPECT_NE(text.find(opt), std::string::npos) << opt << " missing from --help";
     GameProcess version({"--version"});
     EXPECT_EQ(version.output().rfind("muffora ", 0), 0u);
@@ -139,14 +147,16 @@ TEST(AppStartup, DamagedSettingsAreMovedAsideAndTheGameStarts) {
     bool errorLogged = false;
     Json log = g.send({{"cmd", "log"}});
     for (const auto& l : log["lines"])
-        if (l["level"] == "error" && l.value("text", "").find("settings.db") != std::string::npos) errorLogged = true;
+        if (l["level"] == "error" && l.value("text", "").find("settings.db") != std::string::npos)
+            errorLogged = true;
     EXPECT_TRUE(errorLogged) << log.dump();
     EXPECT_EQ(g.send({{"cmd", "state"}})["stack"], Json::array({"MainMenu"}));
 
     bool movedAside = false;
     for (const auto& e : fs::directory_iterator(data.path())) {
         std::string name = e.path().filename().string();
-        if (name != "settings.db" && name.rfind("settings.db", 0) == 0 && slurp(e.path()).find(garbage) != std::string::npos)
+        if (name != "settings.db" && name.rfind("settings.db", 0) == 0 &&
+            slurp(e.path()).find(garbage) != std::string::npos)
             movedAside = true;
     }
     EXPECT_TRUE(movedAside) << "the damaged file was not kept beside the new one";
@@ -157,5 +167,6 @@ TEST(AppStartup, DamagedSettingsAreMovedAsideAndTheGameStarts) {
     GameProcess again({}, data.path());
     Json againLog = again.send({{"cmd", "log"}});
     for (const auto& l : againLog["lines"])
-        EXPECT_FALSE(l["level"] == "error" && l.value("text", "").find("settings.db") != std::string::npos) << l.dump();
+        EXPECT_FALSE(l["level"] == "error" && l.value("text", "").find("settings.db") != std::string::npos)
+            << l.dump();
 }

@@ -1,18 +1,19 @@
 // Launching the real binary with posix_spawn and talking to it over pipes.
 #include "tests/e2e/support/GameProcess.h"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <poll.h>
-#include <spawn.h>
 #include <sstream>
 #include <stdexcept>
-#include <sys/wait.h>
-#include <unistd.h>
 
 extern char** environ;
 
@@ -37,15 +38,16 @@ TempDir::~TempDir() {
 
 GameProcess::GameProcess(const std::vector<std::string>& extra, const std::string& dataDir)
     : dataDir_(dataDir.empty() ? own_.path() + "/data" : dataDir) {
-    std::vector<std::string> args = {MUFFORA_BINARY, "--headless", "--automation", "--data-dir", dataDir_,
-                                     "--pictures-dir", own_.path() + "/pictures"};
+    std::vector<std::string> args = {MUFFORA_BINARY, "--headless",     "--automation",           "--data-dir",
+                                     dataDir_,       "--pictures-dir", own_.path() + "/pictures"};
     args.insert(args.end(), extra.begin(), extra.end());
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
 
     int inPipe[2], outPipe[2];
-    if (pipe2(inPipe, O_CLOEXEC) != 0 || pipe2(outPipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+    if (pipe2(inPipe, O_CLOEXEC) != 0 || pipe2(outPipe, O_CLOEXEC) != 0)
+        throw std::runtime_error("pipe failed");
     posix_spawn_file_actions_t fa;
     posix_spawn_file_actions_init(&fa);
     posix_spawn_file_actions_adddup2(&fa, inPipe[0], 0);

@@ -2,11 +2,11 @@
 // one reply line back, over pipes; standard error goes to a file for failure messages.
 #pragma once
 
-#include <string>
 #include <sys/types.h>
-#include <vector>
 
 #include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
 
 namespace e2e {
 

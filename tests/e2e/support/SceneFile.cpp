@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-
 #include <nlohmann/json.hpp>
 
 namespace e2e {
@@ -60,8 +59,9 @@ bool readAll(const fs::path& file, const fs::path& root, Files& f, std::string& 
     return true;
 }
 
-const char* const kStates[] = {"MainMenu",      "SelectionScene", "LevelSelection",  "ExitPopUp",     "MixingScene",
-                               "PouringScreen", "BakingScreen",   "DecorationScene", "ToppingScreen", "SprinklesScene"};
+const char* const kStates[] = {"MainMenu",      "SelectionScene", "LevelSelection", "ExitPopUp",
+                               "MixingScene",   "PouringScreen",  "BakingScreen",   "DecorationScene",
+                               "ToppingScreen", "SprinklesScene"};
 
 }  // namespace
 
@@ -75,13 +75,16 @@ std::vector<std::string> panelStates(const std::string& sceneFile, std::string& 
             if (c.value("type", "") != "GameNavigationController") continue;
             std::vector<std::string> out;
             for (const auto& ref : c.value("panels", Json::array())) {
-                const Json* panel = ref.is_string() && f.byId.count(ref.get<std::string>()) ? f.byId[ref.get<std::string>()] : nullptr;
+                const Json* panel = ref.is_string() && f.byId.count(ref.get<std::string>())
+                                        ? f.byId[ref.get<std::string>()]
+                                        : nullptr;
                 std::string state = "?";
                 if (panel)
                     for (const auto& pc : panel->value("components", Json::array())) {
                         auto st = pc.find("state");
                         if (st == pc.end()) continue;
-                        if (st->is_string()) state = st->get<std::string>();
+                        if (st->is_string())
+                            state = st->get<std::string>();
                         else if (st->is_number_integer() && st->get<int>() >= 0 && st->get<int>() < 10)
                             state = kStates[st->get<int>()];
                     }
