@@ -6,6 +6,7 @@
 #include "engine/Object.h"
 #include "engine/RegistryBuilderImpl.h"
 #include "engine/Scene.h"
+#include "engine/SceneLoader.h"
 #include "game/ads/AdManager.h"
 #include "game/ads/AdsContext.h"
 #include "platform/WebLinks.h"
@@ -95,4 +96,14 @@ void GDPRManager::OpenLink() {
 
 void GDPRManager::interstitial_show() {
     if (AdManager* ads = AdManager::Instance.get()) ads->ShowInterstitiol();
+}
+
+void GDPRManager::validate(eng::SceneCheck& check) const {
+    if (!playbtn) check.error(*this, "playbtn", "refers to no box collider");
+    if (!parent_obj) check.error(*this, "parent_obj", "refers to no object");
+    if (!PrivacyMenu) check.error(*this, "PrivacyMenu", "refers to no object");
+    if (!AdManagerObject)
+        check.error(*this, "AdManagerObject", "refers to no object");
+    else if (!AdManagerObject->getComponent<AdManager>())
+        check.error(*this, "AdManagerObject", "'" + AdManagerObject->name + "' carries no AdManager");
 }

@@ -30,6 +30,7 @@ public:
 
     void awake() override;
     void start() override;
+    void validate(eng::SceneCheck& check) const override;
 
     static constexpr float kInterstitialDelay = 0.5f;
 };

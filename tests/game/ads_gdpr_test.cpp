@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/BoxCollider.h"
+#include "engine/SceneLoader.h"
 #include "game/ads/GDPRManager.h"
 #include "tests/game/ads_support.h"
 
@@ -142,4 +143,17 @@ TEST(AdsPrivacy, InstanceFindsTheOneInTheSceneAndLooksAgainOnceItIsGone) {
     EXPECT_EQ(GDPRManager::Instance(), nullptr);
     GDPRManager* second = w.make("Another")->addComponent<GDPRManager>();
     EXPECT_EQ(GDPRManager::Instance(), second);
+}
+
+TEST(AdsPrivacy, TheSceneCheckNamesEveryMissingPart) {
+    PrivacyWorld w(1);
+    eng::SceneCheck ok;
+    w.gdpr->validate(ok);
+    EXPECT_TRUE(ok.ok());
+    GDPRManager* bare = w.make("Bare")->addComponent<GDPRManager>();
+    bare->AdManagerObject = w.make("Empty");
+    eng::SceneCheck check;
+    bare->validate(check);
+    ASSERT_EQ(check.errors().size(), 4u);
+    EXPECT_NE(check.errors()[3].find("'Empty' carries no AdManager"), std::string::npos) << check.errors()[3];
 }

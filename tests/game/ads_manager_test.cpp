@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "engine/BoxCollider.h"
+#include "engine/SceneLoader.h"
 #include "engine/Settings.h"
 #include "game/ads/RewardedUnlock.h"
 #include "game/shell/Ads.h"
@@ -326,5 +327,23 @@ TEST(AdsManager, RewardedUnlockRestoresAStoredUnlockEachTimeTheItemAppears) {
         EXPECT_TRUE(shut->child(1)->getComponent<ui::Sprite>()->enabled());
         w.engine.scene().destroy(copy);
         w.step();
+    }
+}
+
+TEST(AdsManager, TheSceneCheckRefusesALockedItemWithoutItsLock) {
+    AdsWorld w;
+    struct Case {
+        int kind, children;
+        bool ok;
+    };
+    for (const Case c :
+         {Case{0, 4, true}, Case{0, 3, false}, Case{2, 3, true}, Case{1, 1, false}, Case{5, 6, false}}) {
+        eng::Object* item = w.make("Item");
+        for (int i = 0; i < c.children; ++i) w.make("C", "Untagged", item);
+        auto* u = item->addComponent<RewardedUnlock>();
+        u->kind = c.kind;
+        eng::SceneCheck check;
+        u->validate(check);
+        EXPECT_EQ(check.ok(), c.ok) << "kind " << c.kind << " with " << c.children << " children";
     }
 }
