@@ -170,3 +170,11 @@ TEST(AppStartup, DamagedSettingsAreMovedAsideAndTheGameStarts) {
         EXPECT_FALSE(l["level"] == "error" && l.value("text", "").find("settings.db") != std::string::npos)
             << l.dump();
 }
+
+// --now sets the local clock the game reads: the first launch stamps its daily-bonus time.
+TEST(AppStartup, NowSetsTheLocalClock) {
+    GameProcess g({"--now", "2031-07-08T09:10:11"});
+    g.send({{"cmd", "advance"}, {"frames", 1}});
+    std::string opened = g.send({{"cmd", "settings"}})["settings"].value("VAOpened", "");
+    EXPECT_NE(opened.find("2031-07-08"), std::string::npos) << opened;
+}
