@@ -26,6 +26,9 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    // The driver owns time and input, so a window would only stand still: automation runs headless.
+    if (options.automation) options.headless = true;
+
     // Under automation standard output carries replies only: whatever a library prints goes
     // to standard error, and the replies go out on a private copy of the original stream.
     int replyFd = -1;
