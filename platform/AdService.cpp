@@ -3,6 +3,7 @@
 // from the service's own thread to the main thread.
 #include "platform/AdService.h"
 
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -270,14 +271,19 @@ bool HouseAdService::rewardAndClose() {
     if (fullScreen() != FullScreen::Rewarded) return false;
     std::shared_ptr<Slot> slot = onScreen_;
     // As a network service would, the notice comes from a thread of its own.
-    std::thread giver([this, slot] {
+    auto give = [this, slot] {
         record(*slot, "reward");
         post([slot] {
             auto& video = static_cast<HouseRewarded&>(*slot);
             if (video.rewarded) video.rewarded(AdReward{});
         });
-    });
-    giver.join();
+    };
+    try {
+        std::thread giver(give);
+        giver.join();
+    } catch (const std::system_error&) {
+        give();  // a platform without threads: the queue still hands it to the next frame
+    }
     return close();
 }
 
