@@ -290,8 +290,11 @@ Json Automation::pointer(const Json& cmd) {
         kind = eng::PointerEvent::Kind::Up;
     else
         throw BadCommand("\"action\" must be \"down\", \"move\" or \"up\"");
-    float x = static_cast<float>(needNumber(cmd, "x"));
-    float y = static_cast<float>(needNumber(cmd, "y"));
+    double dx = needNumber(cmd, "x"), dy = needNumber(cmd, "y");
+    // Off-screen points are fine (nothing is hit there); only sizes no screen has are refused.
+    if (std::fabs(dx) > 1e6 || std::fabs(dy) > 1e6)
+        throw BadCommand("\"x\" and \"y\" must lie within a million pixels");
+    float x = static_cast<float>(dx), y = static_cast<float>(dy);
     game_.engine().input().queuePointer({kind, x, y});
     game_.step();
     Json j = clockFields();

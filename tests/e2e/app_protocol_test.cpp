@@ -194,6 +194,7 @@ TEST(AppProtocol, BadLinesAnswerOkFalseAndTheGameGoesOn) {
         "{\"cmd\":\"pointer\",\"action\":\"hover\",\"x\":1,\"y\":1}",
         "{\"cmd\":\"pointer\",\"action\":\"down\",\"x\":\"1\",\"y\":1}",
         "{\"cmd\":\"pointer\",\"action\":\"down\",\"x\":1}",
+        "{\"cmd\":\"pointer\",\"action\":\"down\",\"x\":1e300,\"y\":1}",
         "{\"cmd\":\"key\",\"key\":\"home\"}",
         "{\"cmd\":\"key\"}",
         "{\"cmd\":\"log\",\"since\":-1}",
