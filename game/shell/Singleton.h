@@ -40,8 +40,10 @@ protected:
     }
 
     static inline eng::Ref<T> _instance;
-    static std::mutex& _lock() {
-        static std::mutex m;
+    // Re-entrant: a component made by Instance() may ask for the instance again from its own
+    // creation notice (the play state does), on the same thread, before the first call returns.
+    static std::recursive_mutex& _lock() {
+        static std::recursive_mutex m;
         return m;
     }
 
@@ -75,7 +77,7 @@ T* Singleton<T>::Instance() {
                              "' already destroyed on application quit. Won't create again - returning null.");
         return nullptr;
     }
-    std::lock_guard<std::mutex> guard(_lock());
+    std::lock_guard<std::recursive_mutex> guard(_lock());
     if (T* known = _instance.get()) return known;
 
     eng::Scene& scene = engine.scene();

@@ -50,6 +50,16 @@ TEST(ShellSingleton, MissingInstanceIsMadeOnceOnAKeptObject) {
     s->PlayMuteSound();
 }
 
+TEST(ShellSingleton, AMadePlayStateThatAsksForItselfOnCreationDoesNotHang) {
+    World w;
+    GameManager* gm = Singleton<GameManager>::Instance();
+    ASSERT_NE(gm, nullptr);
+    EXPECT_EQ(gm->object().name, "(singleton) GameManager");
+    EXPECT_EQ(Singleton<GameManager>::Instance(), gm);
+    EXPECT_FALSE(gm->isSoundPaused);
+    EXPECT_EQ(w.engine.scene().roots().size(), 1u);
+}
+
 TEST(ShellSingleton, TwoInScenesIsAnErrorAndNothingIsMade) {
     World w;
     SoundManager* a = w.make("A")->addComponent<SoundManager>();
