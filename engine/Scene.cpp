@@ -565,11 +565,11 @@ int Scene::countWithTag(const std::string& tag) const {
     return n;
 }
 
-Object* Scene::findWithTag(const std::string& tag) const {
+Object* Scene::findFirstActive(const std::function<bool(const Object&)>& match) const {
     Object* found = nullptr;
     std::function<bool(Object&)> walk = [&](Object& o) {
         if (!o.active_) return false;
-        if (o.tag == tag) {
+        if (match(o)) {
             found = &o;
             return true;
         }
@@ -582,21 +582,12 @@ Object* Scene::findWithTag(const std::string& tag) const {
     return found;
 }
 
+Object* Scene::findWithTag(const std::string& tag) const {
+    return findFirstActive([&](const Object& o) { return o.tag == tag; });
+}
+
 Object* Scene::findByName(const std::string& name) const {
-    Object* found = nullptr;
-    std::function<bool(Object&)> walk = [&](Object& o) {
-        if (!o.active_) return false;
-        if (o.name == name) {
-            found = &o;
-            return true;
-        }
-        for (auto& c : o.children_)
-            if (walk(*c)) return true;
-        return false;
-    };
-    for (auto& r : roots_)
-        if (walk(*r)) break;
-    return found;
+    return findFirstActive([&](const Object& o) { return o.name == name; });
 }
 
 // ---- scene loads ----------------------------------------------------------------------------

@@ -52,6 +52,8 @@ public:
     int countWithTag(const std::string& tag) const;
     Object* findWithTag(const std::string& tag) const;     // first active in hierarchy
     Object* findByName(const std::string& name) const;     // first active in hierarchy
+    // The first object active in the hierarchy, depth first, that `match` accepts.
+    Object* findFirstActive(const std::function<bool(const Object&)>& match) const;
     // Visits every live object depth first (inactive ones too).
     void forEach(const std::function<void(Object&)>& fn) const;
 
