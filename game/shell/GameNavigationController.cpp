@@ -89,12 +89,12 @@ void Nav::PopulatePanelsHashTable() {
             continue;
         }
         engine().log().info("Creating Menu " + stateText(p->state));
-        if (GetMenuForState(p->state)) {
+        if (GetMenuForState(p->state))
+            // Hidden like the others all the same, so it never lies over the screens.
             engine().log().error("[Navigation] a second panel for state " + stateText(p->state) + " (" +
                                  p->object().name + ") was not registered");
-            continue;
-        }
-        panelsTable.emplace_back(p->state, p);
+        else
+            panelsTable.emplace_back(p->state, p);
         // Every panel object ends up hidden, having had its creation notices once.
         p->object().setActive(true);
         p->object().setActive(false);
@@ -274,6 +274,23 @@ void Nav::handleBackKey() {
 }
 
 void Nav::validate(eng::SceneCheck& check) const {
-    for (size_t i = 0; i < panels.size(); ++i)
-        if (!panels[i]) check.error(*this, "panels[" + std::to_string(i) + "]", "refers to no panel");
+    // One panel per state, and one for the state shown first: otherwise a screen could never
+    // be reached, or the game would open on nothing.
+    bool initialHasPanel = false;
+    for (size_t i = 0; i < panels.size(); ++i) {
+        const std::string field = "panels[" + std::to_string(i) + "]";
+        if (!panels[i]) {
+            check.error(*this, field, "refers to no panel");
+            continue;
+        }
+        const GameState s = panels[i]->state;
+        initialHasPanel = initialHasPanel || s == initialState;
+        for (size_t j = 0; j < i; ++j)
+            if (panels[j] && panels[j]->state == s)
+                check.error(*this, field,
+                            "is a second panel for state " + stateText(s) + " (panels[" + std::to_string(j) +
+                                "] has it already)");
+    }
+    if (!initialHasPanel)
+        check.error(*this, "initialState", "no entry of panels shows " + stateText(initialState));
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/RegistryBuilderImpl.h"
+#include "engine/SceneLoader.h"
 #include "game/audio/SoundManager.h"
 #include "game/shell/BasePanel.h"
 #include "game/shell/GameManager.h"
@@ -306,4 +307,34 @@ TEST(ShellNavigation, ASecondControllerRemovesItselfAndTheFirstKeepsItsStack) {
     EXPECT_EQ(w.stack(), (S{"MainMenu", "SelectionScene"}));
     EXPECT_EQ(w.shown(), S{"SelectionScene"});
     EXPECT_TRUE(w.nav->object().dontDestroyOnLoad);
+}
+
+TEST(ShellNavigation, ASecondPanelForOneStateIsNotRegisteredAndTheSceneCheckRefusesIt) {
+    NavWorld w(Mode::Objects, {GameState::MainMenu, GameState::SelectionScene, GameState::SelectionScene});
+    EXPECT_EQ(w.linesStarting("Creating Menu "),
+              (S{"Creating Menu MainMenu", "Creating Menu SelectionScene", "Creating Menu SelectionScene"}));
+    EXPECT_EQ(w.nav->panelsTable.size(), 2u);
+    w.nav->PushPanel(GameState::SelectionScene);
+    w.frame();
+    EXPECT_TRUE(w.nav->panels[1]->object().activeSelf());  // the first one serves
+    EXPECT_FALSE(w.nav->panels[2]->object().activeSelf());
+
+    struct Case {
+        const char* what;
+        GameState initial;
+        S mentions;
+    };
+    const Case cases[] = {
+        {"a second panel for a state", GameState::MainMenu, {"panels[2]"}},
+        {"and a first state without a panel", GameState::MixingScene, {"panels[2]", "initialState"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        w.nav->initialState = c.initial;
+        eng::SceneCheck check;
+        w.nav->validate(check);
+        ASSERT_EQ(check.errors().size(), c.mentions.size());
+        for (size_t i = 0; i < c.mentions.size(); ++i)
+            EXPECT_NE(check.errors()[i].find(c.mentions[i]), std::string::npos) << check.errors()[i];
+    }
 }
