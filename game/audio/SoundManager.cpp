@@ -163,5 +163,9 @@ void SM::PlayUnMuteSound() {
 void SM::validate(eng::SceneCheck& check) const {
     if (!mainSource())
         check.error(*this, "", "needs an audio source on its own object for the music and cues");
-    if (!inGameLoopAudioSource) check.error(*this, "inGameLoopAudioSource", "refers to no audio source");
+    if (!inGameLoopAudioSource)
+        check.error(*this, "inGameLoopAudioSource", "refers to no audio source");
+    else if (inGameLoopAudioSource.get() == mainSource())
+        // Sharing it would let an activity sound replace the music, and mute the loops with it.
+        check.error(*this, "inGameLoopAudioSource", "must be a second audio source, not the music's own");
 }

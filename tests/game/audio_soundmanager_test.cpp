@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "engine/SceneLoader.h"
 #include "game/audio/SoundManager.h"
 #include "tests/game/shell_support.h"
 
@@ -155,4 +156,37 @@ TEST(AudioSoundManager, TheSameSeedDrawsTheSamePraise) {
         return w.sounds(m);
     };
     EXPECT_EQ(draws(11), draws(11));
+}
+
+TEST(AudioSoundManager, TheSceneCheckWantsTwoSeparateSources) {
+    struct Case {
+        const char* what;
+        bool mainSource;
+        int loop;  // 0: none, 1: its own source, 2: the main source
+        const char* mentions;
+    };
+    const Case cases[] = {
+        {"both", true, 1, nullptr},
+        {"no main source", false, 1, "own object"},
+        {"no loop source", true, 0, "inGameLoopAudioSource"},
+        {"the loop is the main source", true, 2, "second audio source"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        World w;
+        eng::Object* o = w.make("SoundManager");
+        eng::AudioSource* main = c.mainSource ? o->addComponent<eng::AudioSource>() : nullptr;
+        SoundManager* sm = o->addComponent<SoundManager>();
+        if (c.loop == 1)
+            sm->inGameLoopAudioSource = w.make("Loop", "Untagged", o)->addComponent<eng::AudioSource>();
+        if (c.loop == 2) sm->inGameLoopAudioSource = main;
+        eng::SceneCheck check;
+        sm->validate(check);
+        if (!c.mentions) {
+            EXPECT_TRUE(check.ok());
+            continue;
+        }
+        ASSERT_EQ(check.errors().size(), 1u);
+        EXPECT_NE(check.errors()[0].find(c.mentions), std::string::npos) << check.errors()[0];
+    }
 }

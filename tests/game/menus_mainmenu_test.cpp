@@ -1,10 +1,11 @@
 // The main menu: the blinking timeline, the particles, Play shown only with a stored answer,
-// and the buttons' sounds and navigation.
+// the interstitial asked for with it, and the buttons' sounds and navigation.
 #include <gtest/gtest.h>
 
 #include "game/audio/SoundManager.h"
 #include "game/menus/MainMenuPanel.h"
 #include "game/shell/GameNavigationController.h"
+#include "tests/game/ads_support.h"
 #include "tests/game/shell_support.h"
 
 using shelltest::World;
@@ -97,4 +98,23 @@ TEST(MenusMainMenu, TheOtherThreeButtonsOnlyClick) {
     EXPECT_EQ(w.sounds(before), S(3, "main once buttonClickSound"));
     EXPECT_EQ(w.nav->navigationStack.size(), 1u);
     EXPECT_TRUE(w.menu->object().activeSelf());
+}
+
+TEST(MenusMainMenu, OnlyAStoredAgreementAsksForAnInterstitialAsTheMenuStarts) {
+    // The ad manager is up with an interstitial loaded, as after an answer earlier in this run.
+    for (int stored : {-1, 0, 1}) {
+        SCOPED_TRACE(stored);
+        adstest::AdsWorld w(0.1);
+        w.startManager(stored);
+        w.run(0.2f);
+        size_t mark = w.mark();
+        eng::Object* panel = w.make("MainMenu");
+        panel->setActive(false);
+        panel->addComponent<MainMenuPanel>();
+        panel->setActive(true);
+        w.step();
+        int shown = 0;
+        for (const auto& e : w.events(mark)) shown += e.rfind("show interstitial", 0) == 0;
+        EXPECT_EQ(shown, stored == 1 ? 1 : 0);
+    }
 }
