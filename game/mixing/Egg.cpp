@@ -28,12 +28,12 @@ void Egg::OnBowlContact() {
 
 void Egg::BreakEggs() {
     playPosition(2, true);
-    if (SoundManager* s = sound()) s->PlayEggBreakingSound();
+    startLoop(&SoundManager::PlayEggBreakingSound);
     invoke("SendEggToPlacement2", kKnockSeconds);
 }
 
 void Egg::SendEggToPlacement2() {
-    if (SoundManager* s = sound()) s->StopInGameLoop();
+    stopLoop();
     stopPosition(2);
     glideTo(palcement2);
     invoke("PlayEggAnimation", kStep);

@@ -41,7 +41,7 @@ void Mixture::ActivePlacementItem() {
     if (mixture) mixture->object().setActive(true);
     if (egg) egg->depth = 4;
     if (fruit) fruit->depth = 4;
-    if (SoundManager* s = sound()) s->PlayMixtureSound();
+    startLoop(&SoundManager::PlayMixtureSound);
     startRoutine(StartMixtureAnimation());
 }
 
@@ -63,7 +63,7 @@ eng::Routine Mixture::StartMixtureAnimation() {
 }
 
 void Mixture::finishMixing() {
-    if (SoundManager* s = sound()) s->StopInGameLoop();
+    stopLoop();
     if (auto* anim = mixture->object().getComponent<ui::FrameAnimation>()) anim->setEnabled(false);
     mixture->setPicture(mistureOrignalSprite.name);
     mixture->makePixelPerfect();
@@ -92,7 +92,13 @@ void Mixture::validate(eng::SceneCheck& check) const {
         check.error(*this, "mixture", "must name a Sprite picture");
     else if (!mixture->object().getComponent<ui::FrameAnimation>())
         check.error(*this, "mixture", "'" + mixture->object().name + "' needs a FrameAnimation");
-    if (!flour) check.error(*this, "flour", "must name a Texture picture");
+    // The mixing ends when the flour has faded from its start by 0.002 a step: a start above
+    // 1 (drawn the same) would only keep the player waiting, or for ever.
+    if (!flour)
+        check.error(*this, "flour", "must name a Texture picture");
+    else if (!(flour->alpha() <= 1.f))
+        check.error(*this, "flour",
+                    "starts at alpha " + std::to_string(flour->alpha()) + "; the mixing needs at most 1");
     if (!milk) check.error(*this, "milk", "must name a Texture picture");
     if (!egg) check.error(*this, "egg", "must name a Texture picture");
     if (!fruit) check.error(*this, "fruit", "must name a Texture picture");

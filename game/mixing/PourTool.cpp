@@ -32,8 +32,7 @@ void PourTool::ShakeFlourBag() {
     setShown(flourParticle, true);
     if (shakes()) playRotation(1, true);
     if (flourBowl) flourBowl->object().setActive(true);
-    if (!shakes())
-        if (SoundManager* s = sound()) s->PlayPouringSound();
+    if (!shakes()) startLoop(&SoundManager::PlayPouringSound);
     startRoutine(flourFilling());
 }
 
@@ -46,11 +45,10 @@ eng::Routine PourTool::flourFilling() {
         }
         flourBowl->setFillAmount(flourBowl->fillAmount() + kFillStep);
         if (flourBowl->fillAmount() > kFull) {
-            if (shakes()) {
+            if (shakes())
                 stopRotation(1);
-            } else if (SoundManager* s = sound()) {
-                s->StopInGameLoop();
-            }
+            else
+                stopLoop();
             playRotation(0, false);
             setControllerEnabled(true);
             invoke("SendFlourBack", kStep);

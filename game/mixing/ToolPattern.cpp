@@ -108,6 +108,22 @@ void ToolPattern::shine() {
 
 SoundManager* ToolPattern::sound() { return Singleton<SoundManager>::Instance(); }
 
+void ToolPattern::startLoop(void (SoundManager::*cue)()) {
+    if (SoundManager* s = sound()) {
+        (s->*cue)();
+        loopOn_ = true;
+    }
+}
+
+void ToolPattern::stopLoop() {
+    loopOn_ = false;
+    if (SoundManager* s = sound()) s->StopInGameLoop();
+}
+
+void ToolPattern::onDisable() {
+    if (loopOn_) stopLoop();
+}
+
 int ToolPattern::rotationCount(const eng::Object& obj) {
     return static_cast<int>(obj.getComponents<ui::TweenRotation>().size());
 }
@@ -128,8 +144,14 @@ void ToolPattern::validateTool(eng::SceneCheck& check, int rotations, int positi
         check.error(*this, "", "the tool object '" + tool->name + "' has no BoxCollider");
     if (!tool->getComponent<ui::Drag>())
         check.error(*this, "", "the tool object '" + tool->name + "' has no Drag");
-    if (!object().getComponent<eng::BoxCollider>())
+    // A box that takes no touches or a trigger that reports no contact leaves the tool
+    // undraggable or undockable, and the table would wait for it for ever.
+    if (auto* box = tool->getComponent<eng::BoxCollider>(); box && !box->touchable)
+        check.error(*this, "", "the tool object '" + tool->name + "' must take touches");
+    if (auto* trigger = object().getComponent<eng::BoxCollider>(); !trigger)
         check.error(*this, "", "the tool child '" + object().name + "' has no trigger BoxCollider");
+    else if (!trigger->isTrigger)
+        check.error(*this, "", "the tool child's BoxCollider on '" + object().name + "' must be a trigger");
     if (rotationCount(*tool) < rotations)
         check.error(*this, "", "the tool object '" + tool->name + "' needs " +
                                    std::to_string(rotations) + " rotation tweens");

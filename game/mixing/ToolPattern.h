@@ -25,6 +25,9 @@ public:
     void DeactiveItem();
 
     void start() override;
+    // A tool taken off the table while its activity sound runs (the player leaves the
+    // table) stops that sound, so it does not loop on over the next screen.
+    void onDisable() override;
     void onTriggerEnter(eng::BoxCollider& other) override;
 
     static constexpr const char* kTargetTag = "bowl";
@@ -49,6 +52,9 @@ protected:
     static void setShown(const eng::Ref<eng::Object>& obj, bool on);
     static void shine();
     static SoundManager* sound();
+    // The tool's activity sound on the sound manager's loop source, and its end.
+    void startLoop(void (SoundManager::*cue)());
+    void stopLoop();
 
     // Load-time checks shared by the tools: the tool object's parts and tween counts.
     void validateTool(eng::SceneCheck& check, int rotations, int positions) const;
@@ -56,4 +62,7 @@ protected:
                      const std::string& field) const;
     static int rotationCount(const eng::Object& obj);
     static int positionCount(const eng::Object& obj);
+
+private:
+    bool loopOn_ = false;
 };

@@ -183,6 +183,9 @@ TYPED_TEST(PourToolTest, FullLayerStopsThePourTurnsBackAndSendsTheToolAway) {
     EXPECT_TRUE(r.ctl->enabled()) << "a released tool glides home meanwhile";
     if (this->kFlour) {
         EXPECT_FALSE(r.rotation(1)->enabled()) << "the shake stops where it is";
+        const float shakeAt = r.rotation(1)->factor();
+        this->frames(3);
+        EXPECT_EQ(r.rotation(1)->factor(), shakeAt);
         EXPECT_TRUE(this->sounds("loop").empty());
     } else {
         const std::vector<std::string> expected{"play:PouringSound", "stop:PouringSound"};
@@ -214,6 +217,10 @@ TYPED_TEST(PourToolTest, LeavingMidPourEndsTheRoutineAndThePendingSteps) {
     this->seconds(3.0);
     EXPECT_TRUE(this->sounds("shine").empty());
     EXPECT_TRUE(this->cues().empty());
+    if (!this->kFlour) {
+        const std::vector<std::string> expected{"play:PouringSound", "stop:PouringSound"};
+        EXPECT_EQ(this->sounds("loop"), expected) << "the pouring sound does not loop on";
+    }
 }
 
 TYPED_TEST(PourToolTest, ReleaseDuringThePourShowsTheHintButNotOnceFull) {
@@ -298,6 +305,16 @@ TEST_F(EggTest, KnocksForHalfASecondBreaksForAThirdAndHandsOver) {
     EXPECT_TRUE(cues().empty()) << "no praise cue for the egg";
 }
 
+TEST_F(EggTest, LeavingDuringTheKnockStopsTheCrackingSound) {
+    dock(r);
+    until([&] { return !sounds("loop").empty(); });
+    frames(5);
+    eng::destroy(rig.table);  // the player leaves: the table's copy goes with its timed steps
+    seconds(2.0);
+    const std::vector<std::string> expected{"play:eggBreakingSound", "stop:eggBreakingSound"};
+    EXPECT_EQ(sounds("loop"), expected);
+}
+
 TEST_F(EggTest, ReleaseAfterContactShowsTheHintAgain) {
     dock(r);
     r.comp->OnParentPress(r.hint);
@@ -365,6 +382,20 @@ TEST_F(BowlFruitTest, SecondFruitTweenComesBeforeTheFruitLandsAndTheChainEndsAt3
     EXPECT_NEAR(now() - t0, 3.5, 0.05);
     EXPECT_TRUE(r.ctl->enabled()) << "left on";
     EXPECT_TRUE(cues().empty());
+}
+
+TEST_F(BowlFruitTest, ReleaseAfterContactShowsTheHintAgainToTheEnd) {
+    dock(r);
+    double after = 0.0;
+    for (double at : {0.5, 1.5, 3.0}) {  // docking, fruit tipping, sent away
+        SCOPED_TRACE(at);
+        seconds(at - after);
+        after = at;
+        r.comp->OnParentPress(r.hint);
+        EXPECT_FALSE(r.hint->activeSelf());
+        r.comp->OnParentRelease(r.hint);
+        EXPECT_TRUE(r.hint->activeSelf()) << "the fruit bowl never counts as done";
+    }
 }
 
 TEST_F(BowlFruitTest, ArmingAndTheLaterControllerStepAreDistinctNames) {
@@ -510,7 +541,19 @@ TEST_F(MixerTest, LeavingMidMixEndsTheRoutine) {
     eng::destroy(rig.table);
     seconds(10.0);
     EXPECT_TRUE(cues().empty());
-    EXPECT_EQ(sounds("loop"), (std::vector<std::string>{"play:mixtureSound"}));
+    const std::vector<std::string> loop{"play:mixtureSound", "stop:mixtureSound"};
+    EXPECT_EQ(sounds("loop"), loop) << "the mixing sound ends with the table";
+}
+
+TEST_F(MixerTest, ValidateWantsTheFlourToStartAtMostOpaque) {
+    struct Case { float alpha; int errors; };
+    for (const Case& c : {Case{1.f, 0}, Case{0.3f, 0}, Case{1.5f, 1}, Case{1e30f, 1}}) {
+        SCOPED_TRACE(c.alpha);
+        flour->setAlpha(c.alpha);
+        eng::SceneCheck check;
+        r.comp->validate(check);
+        EXPECT_EQ(static_cast<int>(check.errors().size()), c.errors);
+    }
 }
 
 TEST_F(MixerTest, HintRuleDuringAndAfterMixing) {
@@ -529,16 +572,26 @@ TEST_F(MixerTest, HintRuleDuringAndAfterMixing) {
 // ---- load-time checks ---------------------------------------------------------------------
 
 TEST_F(ToolTest, ValidateNamesMissingTweensAndReferences) {
-    struct Case { const char* what; int rotations, positions; bool refs; int errors; };
+    using Rig = ToolRig<FlourFunction>;
+    struct Case {
+        const char* what;
+        int rotations, positions;
+        bool refs;
+        int errors;
+        std::function<void(Rig&)> spoil = [](Rig&) {};
+    };
     const Case cases[] = {
         {"complete", 2, 3, true, 0},
         {"shake tween missing", 1, 3, true, 1},
         {"send-away tween missing", 2, 2, true, 1},
         {"references missing", 2, 3, false, 3},
+        {"box takes no touches", 2, 3, true, 1, [](Rig& t) { t.box->touchable = false; }},
+        {"child box not a trigger", 2, 3, true, 1, [](Rig& t) { t.trigger->isTrigger = false; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         auto t = rig.tool<FlourFunction>(c.what, {}, c.rotations, c.positions);
+        c.spoil(t);
         if (c.refs) {
             t.comp->flourParticle = rig.make("s", rig.table, {});
             t.comp->palcement = rig.make("p", rig.table, {});
