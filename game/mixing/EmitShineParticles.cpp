@@ -5,6 +5,7 @@
 #include "engine/Engine.h"
 #include "engine/Object.h"
 #include "engine/RegistryBuilderImpl.h"
+#include "engine/SceneLoader.h"
 
 ENG_REGISTER(EmitShineParticles, eng::Component) {
     r.op("EmitTheParticles", &EmitShineParticles::EmitTheParticles);
@@ -31,4 +32,9 @@ void EmitShineParticles::EmitTheParticles() {
 
 void EmitShineParticles::StopEmittingParticles() {
     if (auto* source = object().getComponent<eng::AudioSource>()) source->stop();
+}
+
+void EmitShineParticles::validate(eng::SceneCheck& check) const {
+    if (!object().getComponent<eng::AudioSource>())
+        check.error(*this, "", "the shine sound needs an AudioSource on '" + object().name + "'");
 }

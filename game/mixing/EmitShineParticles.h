@@ -16,6 +16,7 @@ public:
     void StopEmittingParticles();
 
     void start() override;
+    void validate(eng::SceneCheck& check) const override;
 
     static constexpr float kBurstSeconds = 2.f;
 

@@ -46,6 +46,11 @@ const ToolPattern* toolOf(const eng::Object& item) {
         if (auto* tool = child->getComponent<ToolPattern>()) return tool;
     return nullptr;
 }
+bool inside(const eng::Object& item, const eng::Object& panel) {
+    for (const eng::Object* o = item.parent(); o; o = o->parent())
+        if (o == &panel) return true;
+    return false;
+}
 }  // namespace
 
 void MixingScene::start() {
@@ -118,6 +123,9 @@ void MixingScene::validate(eng::SceneCheck& check) const {
             check.error(*this, "onScreenItems", entry + " names no object");
             continue;
         }
+        if (!inside(*item, object()))
+            check.error(*this, "onScreenItems",
+                        entry + " ('" + item->name + "') must sit inside the panel to reach it");
         if (!item->getComponent<ToolController>())
             check.error(*this, "onScreenItems", entry + " ('" + item->name + "') has no ToolController");
         const ToolPattern* tool = toolOf(*item);

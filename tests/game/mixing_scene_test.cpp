@@ -113,6 +113,23 @@ TEST_F(MixingSceneTest, HandOverMessageFromAToolReachesTheTable) {
     EXPECT_EQ(gm->OnMixingItemNumber, 2);
 }
 
+// The mixer's own message ends the table in the same call that starts its send-away tween.
+TEST_F(MixingSceneTest, MixerSendsItselfAwayAsTheTableHidesItAndShowsThePouringButton) {
+    makeTable(0);
+    rig.table->setActive(true);
+    seconds(1.6);
+    for (int k = 2; k <= 6; ++k) table->ActiveNextITem();
+    ASSERT_EQ(shownTool(), 5);
+    auto* mixer = tools[5]->child(0)->getComponent<Mixture>();
+    auto* away = ui::tweenAt<ui::TweenPosition>(*tools[5], 2);
+    mixer->SendMixtureBack();
+    EXPECT_TRUE(away->enabled());
+    EXPECT_TRUE(away->forward());
+    EXPECT_EQ(shownTool(), -1);
+    EXPECT_TRUE(pouring->activeSelf());
+    EXPECT_EQ(gm->OnMixingItemNumber, 7);
+}
+
 struct FruitCase {
     int fruitNo;
     const char* main;
@@ -152,6 +169,13 @@ TEST_F(MixingSceneTest, ValidateWantsSixToolsMixerLastAndMatchingFruitLists) {
         {"no fruit at all",
          [](MixingScene& t) { t.mainFruits.clear(); t.smallFruits.clear(); }, 1},
         {"no pouring button", [](MixingScene& t) { t.PuringButton.reset(); }, 1},
+        {"a tool outside the panel",
+         [this](MixingScene& t) {
+             eng::Object* stray = rig.tool<Milk>("Stray", {}, 1, 3).tool;
+             stray->setParent(nullptr, false);
+             t.onScreenItems[1] = stray;
+         },
+         1},
     };
     makeTable(0);
     const auto items = table->onScreenItems;

@@ -2,6 +2,7 @@
 #include "game/mixing/EmitShineParticles.h"
 
 #include "engine/Audio.h"
+#include "engine/SceneLoader.h"
 #include "tests/game/mixing_fixture.h"
 
 namespace {
@@ -69,6 +70,18 @@ TEST_F(ShineTest, EarlierStopIsNotCancelledByALaterBurst) {
     EXPECT_FALSE(source->isPlaying());
     const std::vector<std::string> expected{"play:shine", "play:shine", "stop:shine", "stop:shine"};
     EXPECT_EQ(sounds("shine"), expected);
+}
+
+TEST_F(ShineTest, ValidateWantsTheAudioSourceOnTheSameObject) {
+    makeShine();
+    eng::SceneCheck ok;
+    burst->validate(ok);
+    EXPECT_TRUE(ok.ok());
+    eng::Object* bare = scene().createObject("BareShine");
+    auto* silent = bare->addComponent<EmitShineParticles>();
+    eng::SceneCheck check;
+    silent->validate(check);
+    EXPECT_EQ(check.errors().size(), 1u);
 }
 
 }  // namespace
