@@ -134,7 +134,14 @@ bool readFloat(const Json& v, float& out, std::string& error) {
         error = "expected a number, not " + describeValue(v);
         return false;
     }
-    out = v.get<float>();
+    // A float holds about 3.4e38; a larger number would become infinity (or worse) and then
+    // poison every position, time or fill computed from it.
+    const double d = v.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) {
+        error = "number out of range: " + describeValue(v);
+        return false;
+    }
+    out = static_cast<float>(d);
     return true;
 }
 
@@ -164,7 +171,10 @@ bool readVec3(const Json& v, Vec3& out, std::string& error) {
         bool numbers = true;
         for (auto& e : v) numbers = numbers && e.is_number();
         if (numbers) {
-            out = {v[0].get<float>(), v[1].get<float>(), v.size() == 3 ? v[2].get<float>() : 0.f};
+            float c[3] = {0.f, 0.f, 0.f};
+            for (size_t i = 0; i < v.size(); ++i)
+                if (!readFloat(v[i], c[i], error)) return false;
+            out = {c[0], c[1], c[2]};
             return true;
         }
     }
@@ -174,12 +184,14 @@ bool readVec3(const Json& v, Vec3& out, std::string& error) {
 
 bool readQuat(const Json& v, Quat& out, std::string& error) {
     if (v.is_number()) {
-        out = Quat::fromEuler({0.f, 0.f, v.get<float>()});
+        float z = 0.f;
+        if (!readFloat(v, z, error)) return false;
+        out = Quat::fromEuler({0.f, 0.f, z});
         return true;
     }
     Vec3 e;
-    std::string inner;
-    if (v.is_array() && v.size() == 3 && readVec3(v, e, inner)) {
+    if (v.is_array() && v.size() == 3 && v[0].is_number() && v[1].is_number() && v[2].is_number()) {
+        if (!readVec3(v, e, error)) return false;
         out = Quat::fromEuler(e);
         return true;
     }

@@ -32,6 +32,12 @@ void SceneCheck::error(const Component& c, const std::string& field, const std::
 
 void SceneCheck::error(const std::string& file, const std::string& object, const std::string& field,
                        const std::string& message) {
+    // A broken file can repeat one mistake on every object; the first lines tell the story.
+    if (errors_.size() > kMaxErrors) return;
+    if (errors_.size() == kMaxErrors) {
+        errors_.push_back("(more errors not shown)");
+        return;
+    }
     std::string line = file.empty() ? "(scene)" : file;
     line += ": ";
     if (!object.empty()) line += "object '" + object + "'" + (field.empty() ? ": " : ", ");
@@ -41,12 +47,11 @@ void SceneCheck::error(const std::string& file, const std::string& object, const
 
 std::string SceneCheck::fileOf(const Object& o) const {
     for (const Object* p = &o; p; p = p->parent())
-        for (auto it = files_.rbegin(); it != files_.rend(); ++it)
-            if (it->first == p) return it->second;
+        if (auto it = files_.find(p); it != files_.end()) return it->second;
     return "";
 }
 
-void SceneCheck::setFile(const Object& o, std::string file) { files_.emplace_back(&o, std::move(file)); }
+void SceneCheck::setFile(const Object& o, std::string file) { files_[&o] = std::move(file); }
 
 // ---- the loader ----
 
@@ -56,6 +61,24 @@ namespace fs = std::filesystem;
 
 // Far beyond any real scene; keeps a runaway file from exhausting the stack.
 constexpr int kMaxDepth = 64;
+// JSON values may nest this deep: copying or printing a value recurses once per level.
+constexpr int kMaxJsonDepth = 512;
+// Defs using defs multiply: a few lines of file could otherwise ask for billions of objects.
+constexpr size_t kMaxObjects = 20000;  // the game's own scene has a few hundred
+
+// Whether `root` holds arrays or objects more than `limit` levels deep (walked without
+// recursion, so the check itself cannot run out of stack).
+bool nestsDeeper(const Json& root, int limit) {
+    std::vector<std::pair<const Json*, int>> stack{{&root, 1}};
+    while (!stack.empty()) {
+        const auto [j, depth] = stack.back();
+        stack.pop_back();
+        if (!j->is_structured()) continue;
+        if (depth > limit) return true;
+        for (const Json& e : *j) stack.emplace_back(&e, depth + 1);
+    }
+    return false;
+}
 
 struct SceneFile {
     std::string path;  // as named in messages
@@ -138,6 +161,7 @@ private:
     std::vector<std::pair<Object*, bool>> liveRoots_;  // with their file active flag
     std::vector<Object*> templateRoots_;
     std::vector<Object*> built_;  // every object, live and template
+    bool tooMany_ = false;
 
     void err(const Context& ctx, const std::string& object, const std::string& field,
              const std::string& msg) {
@@ -214,6 +238,10 @@ void Loader::readFile(const fs::path& path, const std::string& from) {
     if (!parse(shown, text.str(), file->doc)) return;
     loaded_.insert(key);
     const Context ctx{shown, "", false};
+    if (nestsDeeper(file->doc, kMaxJsonDepth)) {
+        err(ctx, "", "", "values nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
+        return;
+    }
     if (!file->doc.is_object()) {
         err(ctx, "", "", "a scene file must hold a JSON object, not " + describe(file->doc));
         return;
@@ -269,16 +297,18 @@ Object* Loader::makeObject(const std::string& name, Object* parent, bool templ) 
 }
 
 bool Loader::readVec(const Json& v, Vec3& out, bool allowScalar, float scalarZ) {
+    std::string ignored;
     if (v.is_number()) {
-        if (!allowScalar) return false;
-        const float s = v.get<float>();
+        float s = 0.f;
+        if (!allowScalar || !detail::readFloat(v, s, ignored)) return false;
         out = {s, s, scalarZ < 0.f ? s : scalarZ};
         return true;
     }
     if (!v.is_array() || v.size() < 2 || v.size() > 3) return false;
-    for (auto& e : v)
-        if (!e.is_number()) return false;
-    out = {v[0].get<float>(), v[1].get<float>(), v.size() == 3 ? v[2].get<float>() : 0.f};
+    float c[3] = {0.f, 0.f, 0.f};
+    for (size_t i = 0; i < v.size(); ++i)
+        if (!v[i].is_number() || !detail::readFloat(v[i], c[i], ignored)) return false;
+    out = {c[0], c[1], c[2]};
     return true;
 }
 
@@ -291,8 +321,12 @@ void Loader::setTransform(Object& o, const Json& j, const Context& ctx, const st
             err(ctx, label, "position", "must be [x, y] or [x, y, z] numbers, not " + describe(*it));
     }
     if (auto it = j.find("rotation"); it != j.end()) {
-        if (it->is_number()) {
-            o.localRotation = Quat::fromEuler({0.f, 0.f, it->get<float>()});
+        float z = 0.f;
+        std::string ignored;
+        if (it->is_number() && detail::readFloat(*it, z, ignored)) {
+            o.localRotation = Quat::fromEuler({0.f, 0.f, z});
+        } else if (it->is_number()) {
+            err(ctx, label, "rotation", "number out of range: " + detail::describeValue(*it));
         } else {
             Vec3 e;
             if (readVec(*it, e, false, 0.f))
@@ -303,8 +337,8 @@ void Loader::setTransform(Object& o, const Json& j, const Context& ctx, const st
     }
     if (auto it = j.find("scale"); it != j.end()) {
         Vec3 s;
-        if (it->is_array() && it->size() == 2 && (*it)[0].is_number() && (*it)[1].is_number())
-            s = {(*it)[0].get<float>(), (*it)[1].get<float>(), 1.f};
+        if (it->is_array() && it->size() == 2 && readVec(*it, s, false, 0.f))
+            s.z = 1.f;
         else if (!readVec(*it, s, true, -1.f)) {
             err(ctx, label, "scale", "must be a number or [x, y, z], not " + describe(*it));
             return;
@@ -360,6 +394,13 @@ Object* Loader::build(const Json& j, const Context& ctx, Object* parent, bool te
     for (const Object* p = parent; p; p = p->parent()) ++depth;
     if (depth >= kMaxDepth) {
         err(ctx, objectLabel(*parent), "children", "objects nested deeper than " + std::to_string(kMaxDepth) + " levels");
+        return nullptr;
+    }
+    if (built_.size() >= kMaxObjects) {
+        if (!tooMany_)
+            err(ctx, parent ? objectLabel(*parent) : "", "",
+                "the scene asks for more than " + std::to_string(kMaxObjects) + " objects");
+        tooMany_ = true;
         return nullptr;
     }
     if (j.contains("use")) {
@@ -512,7 +553,7 @@ void Loader::setFields() {
         if (!resolver.missed.empty()) {
             err(p.ctx, label, field, "unknown id '" + resolver.missed + "'");
         } else if (!ok) {
-            err(p.ctx, label, field, error.empty() ? "bad value " + p.value->dump() : error);
+            err(p.ctx, label, field, error.empty() ? "bad value " + detail::describeValue(*p.value) : error);
         }
     }
 }

@@ -35,6 +35,7 @@
 
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/Registry.h"
@@ -62,8 +63,9 @@ public:
     std::function<bool(const std::string&)> clipExists;
 
 private:
+    static constexpr size_t kMaxErrors = 200;
     std::vector<std::string> errors_;
-    std::vector<std::pair<const Object*, std::string>> files_;
+    std::unordered_map<const Object*, std::string> files_;
 };
 
 // How errors name an object: its id, else its path of names from the root ("Panel/Play").

@@ -259,6 +259,14 @@ TEST_F(IoLoader, EachErrorNamesFileObjectAndFieldAndNothingIsLeft) {
     };
     std::string deep = R"({ "id": "leaf" })";
     for (int i = 0; i < 80; ++i) deep = R"({ "name": "N", "children": [ )" + deep + " ] }";
+    // A field value nested far deeper than any scene: printing or copying it recursed once per level.
+    const std::string deepValue = std::string(100000, '[') + std::string(100000, ']');
+    // Twenty defs each using the next twice: a million objects from a few lines.
+    std::string bomb = R"({ "defs": { "d20": { "name": "Leaf" })";
+    for (int i = 19; i >= 0; --i)
+        bomb += ", \"d" + std::to_string(i) + R"(": { "name": "N", "children": [ { "use": "d)" + std::to_string(i + 1) +
+                R"(" }, { "use": "d)" + std::to_string(i + 1) + R"(" } ] })";
+    bomb += R"( }, "objects": [ { "use": "d0" } ] })";
     struct Case {
         const char* what;
         std::map<std::string, std::string> files;
@@ -326,6 +334,19 @@ TEST_F(IoLoader, EachErrorNamesFileObjectAndFieldAndNothingIsLeft) {
          {"object 'a'", "IoLoaderProbe.clip", "unknown clip 'nosound'"}},
         {"objects nested too deep", {{"root.json", R"({ "objects": [ )" + deep + " ] }"}},
          {"root.json", "children", "nested deeper"}},
+        {"number beyond a float", {{"root.json", one(probe + R"("speed": 1e300 })")}},
+         {"object 'a'", "IoLoaderProbe.speed", "out of range"}},
+        {"vector beyond a float", {{"root.json", one(probe + R"("offset": [1, 1e39] })")}},
+         {"object 'a'", "IoLoaderProbe.offset", "out of range"}},
+        {"position beyond a float", {{"root.json", R"({ "objects": [ { "id": "a", "position": [1e300, 0] } ] })"}},
+         {"root.json", "object 'a'", "position"}},
+        {"rotation beyond a float", {{"root.json", R"({ "objects": [ { "id": "a", "rotation": -1e300 } ] })"}},
+         {"root.json", "object 'a'", "rotation"}},
+        {"scale beyond a float", {{"root.json", R"({ "objects": [ { "id": "a", "scale": [1e300, 1] } ] })"}},
+         {"root.json", "object 'a'", "scale"}},
+        {"value nested too deep", {{"root.json", one(probe + R"("number": )" + deepValue + " }")}},
+         {"root.json", "nested deeper"}},
+        {"defs that multiply without end", {{"root.json", bomb}}, {"root.json", "more than", "objects"}},
         {"a template's error", {{"root.json", R"({ "templates": [ { "id": "t", "components": [ { "type": "Nope" } ] } ] })"}},
          {"root.json", "object 't'", "Nope"}},
     };
