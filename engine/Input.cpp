@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 #include "engine/BoxCollider.h"
+#include "engine/Engine.h"
 #include "engine/Object.h"
 #include "engine/Scene.h"
 
@@ -15,13 +17,23 @@ namespace {
 
 constexpr float kLayoutW = 1280.f, kLayoutH = 720.f;
 
-// Runs `fn` on every component of `obj`, skipping any a previous call destroyed.
+// Runs `fn` on every component of `obj`, skipping any a previous call destroyed. A handler
+// that throws is logged and the others still hear of the touch, so a press is never left
+// half delivered.
 template <class Fn>
 void eachComponent(Object& obj, Fn fn) {
     std::vector<std::pair<Component*, std::weak_ptr<void>>> comps;
     for (auto& c : obj.components()) comps.emplace_back(c.get(), c->lifeToken());
-    for (auto& [c, life] : comps)
-        if (!life.expired()) fn(*c);
+    for (auto& [c, life] : comps) {
+        if (life.expired()) continue;
+        try {
+            fn(*c);
+        } catch (const std::exception& e) {
+            if (Scene* s = c->object().scene())
+                s->engine().log().error(c->classInfo().name + " on '" + c->object().name +
+                                        "': pointer notice failed: " + e.what());
+        }
+    }
 }
 
 struct Best {
@@ -103,6 +115,8 @@ void Input::beginFrame(Scene& scene) {
     events.swap(queued_);  // handlers may queue more; those wait for the next frame
     dropStalePress();
     for (const PointerEvent& e : events) {
+        // No screen has such a point: a drag by it would carry its object off to nowhere.
+        if (!std::isfinite(e.x) || !std::isfinite(e.y)) continue;
         const Vec3 world = screenToWorld(e.x, e.y);
         if (pointerFilter && pointerFilter(e, world)) {
             if (e.kind == PointerEvent::Kind::Down) lastHit_.set(nullptr);  // the scene took no press

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/BoxCollider.h"
+#include "engine/Engine.h"
 #include "engine/Object.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
@@ -22,11 +23,7 @@ constexpr double kTolerance = 1e-6;
 // Five seconds of steps; no real frame is longer.
 constexpr int kMaxPassesPerFrame = 250;
 
-struct Entry {
-    BoxCollider* collider;
-    std::weak_ptr<void> life;
-    bool alive() const { return !life.expired() && collider->live(); }
-};
+using Entry = Physics::Entry;
 
 bool sameTarget(const std::weak_ptr<void>& w, const std::shared_ptr<void>& s) {
     return !w.expired() && !w.owner_before(s) && !s.owner_before(w);
@@ -49,14 +46,23 @@ void notify(const Entry& receiver, const Entry& other, Notice kind) {
     for (auto& c : receiver.collider->object().components()) comps.emplace_back(c.get(), c->lifeToken());
     for (auto& [c, life] : comps) {
         if (life.expired() || other.life.expired()) continue;
-        if (kind == Notice::Enter)
-            c->onTriggerEnter(*other.collider);
-        else
-            c->onTriggerStay(*other.collider);
+        // A handler that throws is logged; the pass goes on, so the contact table stays true.
+        try {
+            if (kind == Notice::Enter)
+                c->onTriggerEnter(*other.collider);
+            else
+                c->onTriggerStay(*other.collider);
+        } catch (const std::exception& e) {
+            if (Scene* s = c->object().scene())
+                s->engine().log().error(c->classInfo().name + " on '" + c->object().name + "': contact notice failed: " +
+                                        e.what());
+        }
     }
 }
 
 }  // namespace
+
+bool Physics::Entry::alive() const { return !life.expired() && collider->live(); }
 
 void Physics::step(Scene& scene, float gameDt) {
     // Clock speed 0 (or a bad frame time): contacts stand still.
@@ -88,6 +94,8 @@ bool Physics::lasted(const Key& key, const BoxCollider& trigger, const BoxCollid
 
 void Physics::pass(Scene& scene) {
     std::vector<Entry> all;
+    all.swap(entries_);
+    all.clear();
     for (auto& root : scene.roots()) collect(*root, all);
 
     std::map<Key, Contact> now;
@@ -107,6 +115,8 @@ void Physics::pass(Scene& scene) {
         }
     }
     touching_ = std::move(now);
+    all.clear();
+    entries_.swap(all);
 }
 
 }  // namespace eng

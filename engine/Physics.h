@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace eng {
 
@@ -24,6 +25,13 @@ public:
     // Contacts that lasted into the last step (tests and diagnostics).
     size_t contactCount() const { return touching_.size(); }
 
+    // A collider in one pass, held through its life token.
+    struct Entry {
+        BoxCollider* collider;
+        std::weak_ptr<void> life;
+        bool alive() const;
+    };
+
 private:
     struct Contact {
         std::weak_ptr<void> trigger, other;  // tell a destroyed collider from a new one at its address
@@ -36,6 +44,7 @@ private:
 
     double clock_ = 0.0;
     std::map<Key, Contact> touching_;
+    std::vector<Entry> entries_;  // the pass's colliders; its room is kept between steps
 };
 
 }  // namespace eng

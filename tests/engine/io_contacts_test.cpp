@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <limits>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -201,6 +202,17 @@ TEST(IoContacts, HandlersMayDisableOrDestroyWhatTheyTouch) {
         rig.run(0.02f, 5);
         EXPECT_EQ(rig.probe->enters + rig.probe->stays, before);
     }
+}
+
+TEST(IoContacts, AFaultyHandlerIsLoggedAndTheContactStillLastsOnce) {
+    Rig rig;
+    rig.probe->onEnter = [](BoxCollider&) { throw std::runtime_error("enter broke"); };
+    rig.run(0.02f, 10);
+    EXPECT_EQ(rig.probe->enters, 1) << "the contact is recorded although its handler failed";
+    EXPECT_EQ(rig.probe->stays, 9);
+    int lines = 0;
+    for (auto& l : rig.engine.log().lines()) lines += l.text.find("enter broke") != std::string::npos;
+    EXPECT_EQ(lines, 1);
 }
 
 TEST(IoContacts, WorldBoxFollowsPositionCentreAndScale) {

@@ -2,7 +2,9 @@
 // click notices and their order, objects that vanish while pressed, and the back key.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -42,6 +44,15 @@ public:
     }
 };
 ENG_REGISTER(IoDepth, eng::Component) {}
+
+// A handler with a fault in it: every pointer notice throws.
+class IoThrower : public eng::Component {
+    ENG_COMPONENT(IoThrower)
+public:
+    void onPointerPress(bool) override { throw std::runtime_error("press broke"); }
+    void onPointerClick() override { throw std::runtime_error("click broke"); }
+};
+ENG_REGISTER(IoThrower, eng::Component) {}
 
 namespace {
 
@@ -309,4 +320,33 @@ TEST_F(IoTouch, BackKeyIsDownForExactlyOneFrame) {
     EXPECT_TRUE(input.backKeyDown());
     frame();
     EXPECT_FALSE(input.backKeyDown());
+}
+
+TEST_F(IoTouch, PointsNoScreenHasAndFaultyHandlersSpoilNoTouch) {
+    Object* a = button("a", {0, 0, 0});
+    a->addComponent<IoThrower>();  // after the probe: the probe hears first
+    Object* b = engine.scene().createObject("b");  // here the thrower hears first
+    b->localPosition = {300, 0, 0};
+    b->addComponent<eng::BoxCollider>();
+    b->addComponent<IoThrower>();
+    b->addComponent<IoPointerProbe>();
+    pointer(PointerEvent::Kind::Down, {0, 0, 0});
+    for (float bad : {NAN, INFINITY, -INFINITY}) {
+        input.queuePointer({PointerEvent::Kind::Move, bad, 10.f});
+        input.queuePointer({PointerEvent::Kind::Move, 10.f, bad});
+        input.queuePointer({PointerEvent::Kind::Up, bad, bad});
+        input.queuePointer({PointerEvent::Kind::Down, bad, bad});
+    }
+    pointer(PointerEvent::Kind::Move, {10, 0, 0});
+    pointer(PointerEvent::Kind::Up, {10, 0, 0});
+    pointer(PointerEvent::Kind::Down, {300, 0, 0});
+    pointer(PointerEvent::Kind::Up, {300, 0, 0});
+    frame();
+    EXPECT_EQ(journal, (std::vector<std::string>{"a down", "a drag 10.00,0.00", "a up", "a click", "b down", "b up",
+                                                 "b click"}));
+    EXPECT_NEAR(input.pointerWorld().x, 300.f, 1e-3);
+    EXPECT_FALSE(input.pointerHeld());
+    int faults = 0;
+    for (auto& line : engine.log().lines()) faults += line.text.find("broke") != std::string::npos;
+    EXPECT_EQ(faults, 6) << "each faulty notice is one log line";
 }
