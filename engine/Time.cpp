@@ -9,6 +9,7 @@ void Time::beginFrame(float dt) {
     if (!std::isfinite(dt) || dt < 0.f) dt = 0.f;  // a bad frame time never runs the clock back
     unscaled_ = dt;
     delta_ = dt * scale_;
+    if (!std::isfinite(delta_)) delta_ = 0.f;  // an endless speed: the clock cannot jump to infinity
     time_ += delta_;
     realTime_ += dt;
     ++frames_;

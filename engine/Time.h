@@ -12,7 +12,8 @@ public:
     double time() const { return time_; }               // game seconds since launch
     double realTime() const { return realTime_; }       // real seconds since launch
     float timeScale() const { return scale_; }
-    void setTimeScale(float s) { scale_ = s < 0.f ? 0.f : s; }
+    // Below 0, or not a number at all, stops the clock: a NaN speed would poison every time after it.
+    void setTimeScale(float s) { scale_ = s >= 0.f ? s : 0.f; }
     int64_t frameCount() const { return frames_; }
     static constexpr float physicsStep = 0.02f;
 

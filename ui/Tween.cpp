@@ -112,6 +112,8 @@ void Tween::start() {
 
 void Tween::update() {
     float dt = engine().time().deltaTime();
+    // A stopped clock holds every tween, even one without a duration that would otherwise jump.
+    if (!(dt > 0.f)) return;
     if (!started_) {
         started_ = true;
         delayLeft_ = delay > 0.f ? delay : 0.f;

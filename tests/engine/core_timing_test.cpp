@@ -136,13 +136,19 @@ TEST(GameClock, FrameTimeTimesSpeedAndBadFrameTimesCountAsZero) {
     t.beginFrame(0.1f);
     EXPECT_FLOAT_EQ(t.deltaTime(), 0.05f);
     EXPECT_NEAR(t.time(), 0.05, 1e-9);
-    t.setTimeScale(-3.f);
-    EXPECT_EQ(t.timeScale(), 0.f);
+    for (float bad : {-3.f, std::numeric_limits<float>::quiet_NaN()}) {
+        t.setTimeScale(1.f);
+        t.setTimeScale(bad);
+        EXPECT_EQ(t.timeScale(), 0.f) << bad;
+    }
+    t.setTimeScale(std::numeric_limits<float>::infinity());
+    t.beginFrame(0.1f);
+    EXPECT_NEAR(t.time(), 0.05, 1e-9) << "an endless speed does not throw the clock to infinity";
     t.setTimeScale(1.f);
     t.beginFrame(-1.f);
     t.beginFrame(std::numeric_limits<float>::quiet_NaN());
     EXPECT_NEAR(t.time(), 0.05, 1e-9);
-    EXPECT_EQ(t.frameCount(), 3);
+    EXPECT_EQ(t.frameCount(), 4);
 }
 
 }  // namespace

@@ -108,9 +108,15 @@ TEST_F(TweenTest, TweensStandStillAtTimeScaleZero) {
     frames(12);
     const float at = x();
     engine.time().setTimeScale(0.f);
+    auto* jump = slide(false);  // no duration: it jumps to its end on the first frame the clock runs
+    jump->duration = 0.f;
+    jump->to = {500.f, 0.f, 0.f};
+    jump->playForward();
     frames(120);
     EXPECT_FLOAT_EQ(x(), at);
     EXPECT_TRUE(t->enabled());
+    EXPECT_TRUE(jump->enabled());
+    jump->setEnabled(false);
     engine.time().setTimeScale(1.f);
     frames(18);
     EXPECT_NEAR(x(), 50.f, 0.01f);
