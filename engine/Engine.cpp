@@ -49,7 +49,9 @@ void Engine::runFrame(float dt, const std::function<void()>& draw) {
     guarded(log_, "Routines", [&] { scene_.runRoutines(false); });
     guarded(log_, "Late updates", [&] {
         std::erase_if(lateUpdates_, [](const LateUpdate& l) { return l.life.expired(); });
-        std::vector<LateUpdate> list = lateUpdates_;
+        std::vector<LateUpdate> list;
+        list.swap(lateScratch_);
+        list.assign(lateUpdates_.begin(), lateUpdates_.end());
         for (auto& l : list) {
             if (l.life.expired() || !l.c->isActiveAndEnabled()) continue;
             try {
@@ -58,6 +60,8 @@ void Engine::runFrame(float dt, const std::function<void()>& draw) {
                 log_.error(l.c->classInfo().name + " on '" + l.c->object().name + "': lateUpdate failed: " + e.what());
             }
         }
+        list.clear();
+        lateScratch_.swap(list);
     });
     if (draw) guarded(log_, "Drawing", draw);
     guarded(log_, "End-of-frame routines", [&] { scene_.runRoutines(true); });

@@ -89,6 +89,7 @@ private:
         std::weak_ptr<void> life;
     };
     std::vector<LateUpdate> lateUpdates_;
+    std::vector<LateUpdate> lateScratch_;  // the pass's own copy, its room kept between frames
     bool quitRequested_ = false;
     bool shutDown_ = false;
 };

@@ -189,6 +189,8 @@ void Scene::runFirstRuns() {
 
 void Scene::runUpdates() {
     Snapshot list;
+    list.swap(updateScratch_);  // a nested pass (none today) would simply start empty
+    list.clear();
     std::function<void(const Object&)> walk = [&](const Object& o) {
         if (!o.active_) return;
         for (auto& c : o.components_)
@@ -198,6 +200,8 @@ void Scene::runUpdates() {
     for (auto& r : roots_) walk(*r);
     for (auto& [c, life] : list)
         if (!life.expired() && c->started_ && c->isActiveAndEnabled()) notify(*c, "update", &Component::update);
+    list.clear();
+    updateScratch_.swap(list);
 }
 
 void Scene::addTimedCall(Component& c, std::string op, float delay) {
@@ -287,6 +291,8 @@ void Scene::runRoutines(bool endOfFrame) {
     const double now = engine_.time().time();
     const long long frame = engine_.time().frameCount();
     std::vector<RoutineSlot*> list;
+    list.swap(routineScratch_);
+    list.clear();
     for (auto& s : routines_)
         if (!s->stopped && s->handle) list.push_back(s.get());
     ++routinePasses_;
@@ -304,6 +310,8 @@ void Scene::runRoutines(bool endOfFrame) {
         if (due) stepRoutine(*s);
     }
     --routinePasses_;
+    list.clear();
+    routineScratch_.swap(list);
     compactRoutines();
 }
 

@@ -128,6 +128,10 @@ private:
     std::vector<std::unique_ptr<Object>> roots_;
     std::vector<std::unique_ptr<Object>> templates_;
     std::vector<Held> pendingDestroy_;
+    // Room kept from frame to frame for the lists each phase walks, so a steady scene's
+    // frames allocate nothing.
+    std::vector<std::pair<Component*, std::weak_ptr<void>>> updateScratch_;
+    std::vector<RoutineSlot*> routineScratch_;
 };
 
 template <class T>

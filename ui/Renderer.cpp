@@ -38,22 +38,6 @@ bool drawable(const plat::DrawCmd& c, float screenW, float screenH) {
            c.w <= limit && c.h <= limit;
 }
 
-struct Item {
-    int depth = 0;
-    const Picture* picture = nullptr;
-    const Label* label = nullptr;
-};
-
-void collect(const eng::Object& o, std::vector<Item>& out) {
-    if (!o.activeSelf()) return;
-    for (auto& c : o.components()) {
-        if (!c->enabled()) continue;
-        if (auto* p = dynamic_cast<const Picture*>(c.get())) out.push_back({p->depth, p, nullptr});
-        else if (auto* l = dynamic_cast<const Label*>(c.get())) out.push_back({l->depth, nullptr, l});
-    }
-    for (auto& child : o.children()) collect(*child, out);
-}
-
 // How an object's transform lands on the screen plane: the turn of its up axis, and its
 // width and height factors in that turned frame (a negative width factor mirrors it).
 // Turns about x or y (a leaf flipping over) narrow or mirror the picture.
@@ -81,6 +65,16 @@ Placement placementOf(const eng::Object& o) {
 }  // namespace
 
 Renderer::Renderer(plat::Video& video, ArtLibrary& art) : video_(video), art_(art) {}
+
+void Renderer::collect(const eng::Object& o, std::vector<Item>& out) {
+    if (!o.activeSelf()) return;
+    for (auto& c : o.components()) {
+        if (!c->enabled()) continue;
+        if (auto* p = dynamic_cast<const Picture*>(c.get())) out.push_back({p->depth, out.size(), p, nullptr});
+        else if (auto* l = dynamic_cast<const Label*>(c.get())) out.push_back({l->depth, out.size(), nullptr, l});
+    }
+    for (auto& child : o.children()) collect(*child, out);
+}
 
 Renderer::~Renderer() {
     for (auto& [key, t] : textCache_)
@@ -116,9 +110,13 @@ void Renderer::draw(const eng::Scene& scene) {
 }
 
 void Renderer::drawScene(const eng::Scene& scene) {
-    std::vector<Item> items;
+    std::vector<Item>& items = items_;
+    items.clear();
     for (auto& root : scene.roots()) collect(*root, items);
-    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.depth < b.depth; });
+    // The scene order breaks ties; a plain sort on both keys needs no buffer, unlike a stable one.
+    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+        return a.depth != b.depth ? a.depth < b.depth : a.order < b.order;
+    });
     const float s = scale();
     for (const Item& item : items) {
         const eng::Object& obj = item.picture ? item.picture->object() : item.label->object();
@@ -181,6 +179,7 @@ void Renderer::drawScene(const eng::Scene& scene) {
         if (drawable(cmd, static_cast<float>(video_.width()), static_cast<float>(video_.height())))
             video_.draw(cmd);
     }
+    items.clear();  // the pictures may be gone by the next frame; only the room is kept
 }
 
 void Renderer::fillBars() {

@@ -10,7 +10,7 @@
 
 #include "platform/Platform.h"
 
-namespace eng { class Scene; }
+namespace eng { class Scene; class Object; }
 
 namespace ui {
 
@@ -54,6 +54,9 @@ public:
     virtual void draw(plat::Video& video, class Renderer& r) = 0;
 };
 
+class Picture;
+class Label;
+
 class Renderer {
 public:
     Renderer(plat::Video& video, ArtLibrary& art);
@@ -86,6 +89,14 @@ private:
         int width = 0, height = 0;
     };
     const TextTexture& text(const std::string& text, int pointSize, uint8_t r, uint8_t g, uint8_t b);
+    // One picture or label to draw, in depth order, then scene order on equal depths.
+    struct Item {
+        int depth = 0;
+        size_t order = 0;
+        const Picture* picture = nullptr;
+        const Label* label = nullptr;
+    };
+    static void collect(const eng::Object& o, std::vector<Item>& out);
     void drawScene(const eng::Scene& scene);
     void fillBars();
 
@@ -94,6 +105,7 @@ private:
     std::vector<Overlay*> overlays_;
     std::map<std::string, TextTexture> textCache_;
     bool textFailed_ = false;
+    std::vector<Item> items_;  // kept between frames so a steady scene draws without allocating
 };
 
 }  // namespace ui
