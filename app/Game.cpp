@@ -106,6 +106,8 @@ bool Game::boot(std::vector<std::string>& errors) {
     // The engine logs a silent device with its reason.
     engine_ = std::make_unique<eng::Engine>(cfg, std::move(device));
     eng::Engine& engine = *engine_;
+    // The engine reads a zero seed as "from the clock"; --seed 0 must repeat like any other.
+    if (options_.seedGiven) engine.random().seed(options_.seed);
     engine.settings().open(eng::makeSqliteStore(dataDir_));
     engine.audio().setClipFolder((fs::path(assets_) / "sounds").string());
 

@@ -108,6 +108,7 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
             long long v = 0;
             if (!parseLong(value, 0, 4294967295LL, v)) return bad("a whole number from 0 to 4294967295");
             o.seed = static_cast<unsigned>(v);
+            o.seedGiven = true;
         } else if (name == "--ads-latency") {
             if (!needValue()) return false;
             if (!parseSeconds(value, o.adsLatency)) return bad("seconds from 0 to 3600");

@@ -19,6 +19,7 @@ struct Options {
     int fps = 60;
     std::string now;  // "YYYY-MM-DDTHH:MM:SS" or empty for the real clock
     unsigned seed = 0;
+    bool seedGiven = false;  // without --seed the draws are seeded from the clock
     double adsLatency = 1.0;
     bool adsFill = true;  // --ads-fill all (true) or none (false)
     std::string assets;   // empty: MUFFORA_ASSETS, then the source tree, then the install

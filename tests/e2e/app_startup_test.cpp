@@ -178,3 +178,45 @@ TEST(AppStartup, NowSetsTheLocalClock) {
     std::string opened = g.send({{"cmd", "settings"}})["settings"].value("VAOpened", "");
     EXPECT_NE(opened.find("2031-07-08"), std::string::npos) << opened;
 }
+
+namespace {
+
+// The praise cues that the first three mixing tools draw when they dock, in order.
+std::vector<std::string> praiseCues(const std::string& seed) {
+    GameProcess g({"--seed", seed, "--ads-fill", "none"});
+    auto get = [&](const std::string& sel) { return g.send({{"cmd", "get"}, {"sel", sel}}); };
+    auto advance = [&](double s) { g.send({{"cmd", "advance"}, {"seconds", s}}); };
+    advance(0.5);
+    if (get("handler:agreetoPrivacy").value("ok", false)) {
+        g.send({{"cmd", "tap"}, {"sel", "handler:agreetoPrivacy"}});
+        advance(1.0);
+    }
+    g.send({{"cmd", "tap"}, {"sel", "handler:OnClickPlayButton"}});
+    advance(1.0);
+    g.send({{"cmd", "tap"}, {"sel", "handler:OnPageClick"}});
+    advance(2.5);
+    for (int i = 0; i < 3; ++i) {
+        const std::string tool = "MixingScene.onScreenItems[" + std::to_string(i) + "]";
+        for (int t = 0; t < 30 && !get(tool)["object"].value("colliderEnabled", false); ++t) advance(0.1);
+        g.send({{"cmd", "drag"}, {"from", tool}, {"to", "tag:bowl"}, {"frames", 20}});
+        for (int t = 0; t < 60 && get("GameManager.OnMixingItemNumber").value("value", 0) < i + 2; ++t)
+            advance(0.25);
+    }
+    std::vector<std::string> cues;
+    for (const auto& e : g.send({{"cmd", "sounds"}})["events"]) {
+        std::string clip = e.value("clip", "");
+        if (e.value("event", "") == "once" && clip.rfind("welldoneSound", 0) == 0) cues.push_back(clip);
+    }
+    return cues;
+}
+
+}  // namespace
+
+// A given seed repeats the game's random draws run after run, zero included.
+TEST(AppStartup, TheSameSeedDrawsTheSamePraiseCues) {
+    for (const char* seed : {"0", "12345"}) {
+        std::vector<std::string> first = praiseCues(seed);
+        EXPECT_EQ(first.size(), 3u) << "seed " << seed << ": flour, milk and water each praise once";
+        EXPECT_EQ(praiseCues(seed), first) << "seed " << seed;
+    }
+}
