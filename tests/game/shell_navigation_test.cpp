@@ -256,6 +256,16 @@ TEST(ShellNavigation, PrefabsMakeAFreshCopyAtEachShowingUnderTheCamera) {
     EXPECT_EQ(first->object().localScale, (eng::Vec3{1.f, 1.f, 1.f}));
     EXPECT_FALSE(first->object().isTemplate());
 
+    // The copy keeps the template's place in the world under the moved, scaled camera.
+    w.nav->panels[1]->object().localPosition = {100.f, 50.f, 0.f};
+    w.playTo(GameState::SelectionScene);
+    auto* book = w.nav->createdPanels.at(GameState::SelectionScene).get();
+    EXPECT_EQ(book->object().parent(), w.camera);
+    EXPECT_EQ(book->object().localPosition, (eng::Vec3{47.5f, 25.f, 0.f}));
+    EXPECT_EQ(book->object().localScale, (eng::Vec3{1.f, 1.f, 1.f}));
+    w.nav->PopMenu();
+    w.frame();
+
     w.playTo(GameState::BakingScreen);
     EXPECT_EQ(w.nav->createdPanels.count(GameState::SelectionScene), 0u);  // hidden states keep no copy
     w.nav->PopMenuToState(GameState::SelectionScene);
@@ -264,7 +274,7 @@ TEST(ShellNavigation, PrefabsMakeAFreshCopyAtEachShowingUnderTheCamera) {
     EXPECT_TRUE(w.nav->createdPanels.count(GameState::SelectionScene));
     // Every copy hidden on the way is gone by the end of the frame; each showing ran a first run.
     EXPECT_EQ(w.engine.scene().findObjectsOfType<ProbePanel>(true).size(), 1u);
-    EXPECT_EQ(ProbePanel::starts, 6);  // menu, book, mixing, pouring, baking, book again
+    EXPECT_EQ(ProbePanel::starts, 8);  // menu, book, menu, book, mixing, pouring, baking, book again
     EXPECT_EQ(w.camera->childCount(), 1u);
 }
 
