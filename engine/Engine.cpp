@@ -41,6 +41,9 @@ Engine::~Engine() {
 void Engine::runFrame(float dt, const std::function<void()>& draw) {
     time_.beginFrame(dt);
     clock_.advance(time_.unscaledDeltaTime());
+    // What became active since the last frame's first runs (in a timed call, a routine, a
+    // destroy notice) runs first, before it can hear of a touch or a contact.
+    guarded(log_, "First runs", [&] { scene_.runFirstRuns(); });
     guarded(log_, "Input", [&] { input_.beginFrame(scene_); });
     guarded(log_, "Physics", [&] { physics_.step(scene_, time_.deltaTime()); });
     guarded(log_, "First runs", [&] { scene_.runFirstRuns(); });

@@ -51,7 +51,8 @@ public:
     const EngineConfig& config() const { return config_; }
 
     // Runs one frame of `dt` real seconds (game time advances by dt * timeScale):
-    // input and touches, physics steps (0.02 s of game time each: contacts), first runs,
+    // first runs, input and touches, physics steps (0.02 s of game time each: contacts),
+    // first runs of what those switched on,
     // updates, timed calls, routine steps, late updates (tweens), `draw` (may be empty),
     // end-of-frame routine steps, then deferred destroys.
     void runFrame(float dt, const std::function<void()>& draw = {});

@@ -45,6 +45,16 @@ public:
 };
 ENG_REGISTER(IoDepth, eng::Component) {}
 
+// Notes its first run and the touches and contacts it hears of.
+class IoStartProbe : public eng::Component {
+    ENG_COMPONENT(IoStartProbe)
+public:
+    void start() override { journal.push_back(object().name + " start"); }
+    void onPointerPress(bool down) override { journal.push_back(object().name + (down ? " down" : " up")); }
+    void onTriggerEnter(eng::BoxCollider& other) override { journal.push_back(object().name + " enter " + other.object().name); }
+};
+ENG_REGISTER(IoStartProbe, eng::Component) {}
+
 // A handler with a fault in it: every pointer notice throws.
 class IoThrower : public eng::Component {
     ENG_COMPONENT(IoThrower)
@@ -349,4 +359,18 @@ TEST_F(IoTouch, PointsNoScreenHasAndFaultyHandlersSpoilNoTouch) {
     int faults = 0;
     for (auto& line : engine.log().lines()) faults += line.text.find("broke") != std::string::npos;
     EXPECT_EQ(faults, 6) << "each faulty notice is one log line";
+}
+
+TEST_F(IoTouch, WhatWasSwitchedOnSinceTheLastFrameRunsFirstBeforeTouchesAndContacts) {
+    frame();
+    // Made between frames, as a timed call or a routine would: its first run is still to come.
+    Object* tool = engine.scene().createObject("tool");
+    tool->addComponent<eng::BoxCollider>()->isTrigger = true;
+    tool->addComponent<IoStartProbe>();
+    Object* bowl = engine.scene().createObject("bowl");
+    bowl->localPosition = {60, 0, 0};
+    bowl->addComponent<eng::BoxCollider>();
+    pointer(PointerEvent::Kind::Down, {-40, 0, 0});
+    engine.runFrame(0.02f);
+    EXPECT_EQ(journal, (std::vector<std::string>{"tool start", "tool down", "tool enter bowl"}));
 }
