@@ -145,4 +145,22 @@ TEST_F(MixingTable, BookButtonInTheMiddleOfMixingGoesBackToTheBook) {
     EXPECT_FALSE(panelShown("MixingScene"));
 }
 
+TEST_F(MixingTable, LeavingMidPourStopsThePouringSound) {
+    if (!reachTheTable()) GTEST_SKIP() << "the recipe book offers no recipe to tap yet";
+    advance(1.6);
+    for (int i = 0; i < 2; ++i) {  // the flour bag, then the milk
+        const std::string tool = "MixingScene.onScreenItems[" + std::to_string(i) + "]";
+        ASSERT_TRUE(waitFor([&] { return object(tool).value("colliderEnabled", false); }, 2.0));
+        Json drag = send({{"cmd", "drag"}, {"from", tool}, {"to", "tag:bowl"}, {"frames", 20}});
+        ASSERT_TRUE(drag.value("ok", false)) << drag.dump();
+        if (i == 0) ASSERT_TRUE(waitFor([&] { return mixed() == 2; }, 15.0, 0.25));
+    }
+    ASSERT_TRUE(waitFor([&] { return soundCount("loop", "play", "PouringSound") == 1; }, 2.0));
+    Json tap = send({{"cmd", "tap"}, {"sel", "handler:OnMainMenuButtonClick"}});
+    ASSERT_TRUE(tap.value("ok", false)) << tap.dump();
+    advance(0.2);
+    EXPECT_EQ(top(), "MainMenu");
+    EXPECT_EQ(soundCount("loop", "stop", "PouringSound"), 1) << "the milk's sound ends with the table";
+}
+
 }  // namespace
