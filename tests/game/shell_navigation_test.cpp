@@ -237,6 +237,20 @@ TEST_P(ShellNavigationModes, CallsTheStackCannotServeChangeNothing) {
     EXPECT_EQ(w.engine.log().lines().back().level, eng::LogLevel::Warning);
 }
 
+TEST_P(ShellNavigationModes, APurgedStackPeeksTheFirstStateAndTakesANewPush) {
+    NavWorld w(GetParam());
+    w.nav->PurgeNavigationStack();
+    EXPECT_EQ(w.nav->NavigationStackPeek(), GameState::MainMenu);
+    EXPECT_EQ(w.engine.log().lines().back().level, eng::LogLevel::Error);
+    w.nav->PopMenu();
+    w.nav->PopMenuToState(GameState::MainMenu);
+    EXPECT_TRUE(w.nav->navigationStack.empty());
+    w.nav->PushPanel(GameState::SelectionScene);
+    w.frame();
+    EXPECT_EQ(w.stack(), S{"SelectionScene"});
+    EXPECT_EQ(w.nav->NavigationStackPeek(), GameState::SelectionScene);
+}
+
 TEST_P(ShellNavigationModes, BackButtonStepsBackOneScreen) {
     NavWorld w(GetParam());
     w.playTo(GameState::MixingScene);
