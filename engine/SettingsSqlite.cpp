@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <limits>
 #include <system_error>
 
 #include "engine/Log.h"
@@ -216,7 +217,12 @@ private:
             const std::string k(reinterpret_cast<const char*>(key), sqlite3_column_bytes(st.get(), 0));
             const int kind = sqlite3_column_int(st.get(), 1);
             if (kind == kInt) {
-                out[k] = sqlite3_column_int(st.get(), 2);
+                // A value the game never wrote (text, a fraction, beyond an int) reads as missing,
+                // so the default applies rather than a number cut down to 32 bits.
+                const sqlite3_int64 v = sqlite3_column_int64(st.get(), 2);
+                if (sqlite3_column_type(st.get(), 2) == SQLITE_INTEGER && v >= std::numeric_limits<int>::min() &&
+                    v <= std::numeric_limits<int>::max())
+                    out[k] = static_cast<int>(v);
             } else if (kind == kString) {
                 const unsigned char* s = sqlite3_column_text(st.get(), 3);
                 out[k] = s ? std::string(reinterpret_cast<const char*>(s), sqlite3_column_bytes(st.get(), 3))

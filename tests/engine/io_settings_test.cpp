@@ -1,6 +1,7 @@
 // Stored settings: memory values, flushes of changes only, the SQLite file across relaunches,
 // damaged files, two copies of the game on one folder, and a folder that cannot be used.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -155,6 +156,29 @@ TEST_F(IoSettingsDisk, KeysWithQuotesAndOddTextAreStoredAsTheyAre) {
     auto s = launch();
     EXPECT_EQ(s->getInt(key), 1);
     EXPECT_EQ(s->getString("text"), std::string("a\0b", 3));
+}
+
+TEST_F(IoSettingsDisk, StoredIntegersTheGameNeverWroteReadAsMissing) {
+    launch()->setInt("seed", 1);  // makes the file and its table
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((dir / "settings.db").c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "INSERT INTO settings VALUES('PlayerScore', 0, 1099511627776, NULL);"
+                           "INSERT INTO settings VALUES('low', 0, -3000000000, NULL);"
+                           "INSERT INTO settings VALUES('VAIndex', 0, 'three', NULL);"
+                           "INSERT INTO settings VALUES('half', 0, 2.5, NULL);"
+                           "INSERT INTO settings VALUES('none', 0, NULL, NULL);"
+                           "INSERT INTO settings VALUES('edge', 0, 2147483647, NULL);",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    auto s = launch();
+    for (const char* key : {"PlayerScore", "low", "VAIndex", "half", "none"}) {
+        EXPECT_FALSE(s->hasKey(key)) << key;
+        EXPECT_EQ(s->getInt(key, 7), 7) << key;
+    }
+    EXPECT_EQ(s->getInt("edge"), 2147483647);
+    EXPECT_EQ(s->getInt("seed"), 1);
 }
 
 TEST_F(IoSettingsDisk, DamagedFileIsMovedAsideAndDefaultsUsed) {
