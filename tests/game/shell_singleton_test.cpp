@@ -91,6 +91,11 @@ TEST(ShellSingleton, ReloadedSceneKeepsTheFirstPlayStateAndClearsTheSoundFlag) {
     first->selectedFruitNo = 3;
     first->cupNumber = 2;
     first->isSoundPaused = true;
+    // The speaker follows the flag: muted while it is set, as the sound button leaves it.
+    eng::Object* so = w.make("SoundManager");
+    so->dontDestroyOnLoad = true;
+    eng::AudioSource* main = so->addComponent<eng::AudioSource>();
+    so->addComponent<SoundManager>()->PlayMuteSound();
     w.frame();
     w.engine.scene().load([&](eng::Scene&) { addGameManager(w); });
     w.frame();
@@ -100,6 +105,7 @@ TEST(ShellSingleton, ReloadedSceneKeepsTheFirstPlayStateAndClearsTheSoundFlag) {
     EXPECT_EQ(gm->selectedFruitNo, 3);
     EXPECT_EQ(gm->cupNumber, 2);
     EXPECT_FALSE(gm->isSoundPaused);
+    EXPECT_FALSE(main->mute) << "cleared flag, sound on again";
     EXPECT_FALSE(Singleton<GameManager>::applicationIsQuitting);
 }
 
