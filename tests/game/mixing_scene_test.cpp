@@ -169,6 +169,8 @@ TEST_F(MixingSceneTest, ValidateWantsSixToolsMixerLastAndMatchingFruitLists) {
         {"no fruit at all",
          [](MixingScene& t) { t.mainFruits.clear(); t.smallFruits.clear(); }, 1},
         {"no pouring button", [](MixingScene& t) { t.PuringButton.reset(); }, 1},
+        {"no bowl to dock on",
+         [this](MixingScene&) { rig.bowl->tag = "Untagged"; }, 1},
         {"a tool outside the panel",
          [this](MixingScene& t) {
              eng::Object* stray = rig.tool<Milk>("Stray", {}, 1, 3).tool;
@@ -188,6 +190,7 @@ TEST_F(MixingSceneTest, ValidateWantsSixToolsMixerLastAndMatchingFruitLists) {
         table->mainFruits = mains;
         table->smallFruits = smalls;
         table->PuringButton = button;
+        rig.bowl->tag = "bowl";
         c.spoil(*table);
         eng::SceneCheck check;
         table->validate(check);
