@@ -197,8 +197,7 @@ void Renderer::fillBars() {
 
 const Renderer::TextTexture& Renderer::text(const std::string& str, int pointSize, uint8_t r, uint8_t g,
                                             uint8_t b) {
-    const std::string key = std::to_string(pointSize) + "/" + std::to_string(r) + "," + std::to_string(g) + "," +
-                            std::to_string(b) + "/" + str;
+    const TextKeyView key{pointSize, (uint32_t{r} << 16) | (uint32_t{g} << 8) | b, str};
     auto it = textCache_.find(key);
     if (it != textCache_.end()) return it->second;
     if (textCache_.size() >= kTextCacheMax) {
@@ -217,7 +216,7 @@ const Renderer::TextTexture& Renderer::text(const std::string& str, int pointSiz
         textFailed_ = true;  // one line: without a font every label would repeat it
         eng::current().log().error("Cannot draw text: " + error);
     }
-    return textCache_.emplace(key, t).first->second;
+    return textCache_.emplace(TextKey{key.size, key.rgb, str}, t).first->second;
 }
 
 void Renderer::drawPicture(const std::string& name, float cx, float cy, float w, float h, float alpha) {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Platform.h"
@@ -89,6 +90,27 @@ private:
         int width = 0, height = 0;
     };
     const TextTexture& text(const std::string& text, int pointSize, uint8_t r, uint8_t g, uint8_t b);
+    // A drawn text by size, colour and words; looked up by a view, so a label already drawn
+    // costs no allocation.
+    struct TextKey {
+        int size = 0;
+        uint32_t rgb = 0;
+        std::string text;
+    };
+    struct TextKeyView {
+        int size = 0;
+        uint32_t rgb = 0;
+        std::string_view text;
+    };
+    struct TextKeyLess {
+        using is_transparent = void;
+        template <class A, class B>
+        bool operator()(const A& a, const B& b) const {
+            if (a.size != b.size) return a.size < b.size;
+            if (a.rgb != b.rgb) return a.rgb < b.rgb;
+            return std::string_view(a.text) < std::string_view(b.text);
+        }
+    };
     // One picture or label to draw, in depth order, then scene order on equal depths.
     struct Item {
         int depth = 0;
@@ -103,7 +125,7 @@ private:
     plat::Video& video_;
     ArtLibrary& art_;
     std::vector<Overlay*> overlays_;
-    std::map<std::string, TextTexture> textCache_;
+    std::map<TextKey, TextTexture, TextKeyLess> textCache_;
     bool textFailed_ = false;
     std::vector<Item> items_;  // kept between frames so a steady scene draws without allocating
 };
