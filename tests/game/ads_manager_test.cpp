@@ -126,6 +126,22 @@ TEST(AdsManager, TheBannersLoadIsTheOnlyOneThatSaysBanner) {
     EXPECT_EQ(w.engine.log().count("banner"), 1);
 }
 
+TEST(AdsManager, WithoutAnAdvertisingServiceEveryAskIsQuiet) {
+    AdsWorld w;
+    adsContext().service = nullptr;
+    AdManager* m = w.startManager(1);
+    EXPECT_EQ(w.linesStarting("AdManager: there is no advertising service").size(), 1u);
+    m->ShowInterstitiol();
+    m->ShowRewardedVedio(w.make("Item"), 1);
+    m->removeAds();
+    m->RequestBanner();
+    m->RequestInterstitial();
+    m->RequestRewardBasedVideo();
+    w.step();
+    EXPECT_EQ(w.mark(), 0u);
+    EXPECT_EQ(m->CallerObj.get(), nullptr);
+}
+
 TEST(AdsManager, WithoutTheAdManagerTheShellsHookDoesNothing) {
     AdsWorld w;
     showInterstitial();

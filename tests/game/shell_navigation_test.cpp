@@ -48,10 +48,10 @@ struct NavWorld : World {
     std::vector<GameState> raised, startRaised;
 
     explicit NavWorld(Mode mode, std::vector<GameState> states = kGamePanels,
-                      GameState popup = GameState::ExitPopUp) {
+                      GameState popup = GameState::ExitPopUp, bool withCamera = true) {
         ProbePanel::journal.clear();
         ProbePanel::starts = 0;
-        camera = make("Camera", "Camera");
+        camera = make("Camera", withCamera ? "Camera" : "Untagged");
         camera->localPosition = {5.f, 0.f, 0.f};
         camera->localScale = {2.f, 2.f, 1.f};
         gm = make("GameManager", "GameManager")->addComponent<GameManager>();
@@ -290,6 +290,14 @@ TEST(ShellNavigation, PrefabsMakeAFreshCopyAtEachShowingUnderTheCamera) {
     EXPECT_EQ(w.engine.scene().findObjectsOfType<ProbePanel>(true).size(), 1u);
     EXPECT_EQ(ProbePanel::starts, 8);  // menu, book, menu, book, mixing, pouring, baking, book again
     EXPECT_EQ(w.camera->childCount(), 1u);
+}
+
+TEST(ShellNavigation, WithoutACameraThePanelCopiesStandAtTheRootWithAWarning) {
+    NavWorld w(Mode::Prefabs, kGamePanels, GameState::ExitPopUp, /*withCamera=*/false);
+    w.playTo(GameState::SelectionScene);
+    EXPECT_EQ(w.shown(), S{"SelectionScene"});
+    EXPECT_EQ(w.nav->createdPanels.at(GameState::SelectionScene)->object().parent(), nullptr);
+    EXPECT_EQ(w.linesStarting("[Navigation] no object tagged \"Camera\"").size(), 2u);  // menu, book
 }
 
 TEST(ShellNavigation, ObjectsModeShowsTheSamePanelObjectAgain) {
