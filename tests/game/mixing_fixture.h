@@ -11,6 +11,29 @@
 #include "engine/Engine.h"
 #include "engine/Object.h"
 #include "game/shell/Singleton.h"
+#include "ui/Renderer.h"
+
+// Pictures of given pixel sizes for the game to look up while the scope lasts, so a resize to
+// the picture's own size can be seen.
+class ArtScope {
+public:
+    struct Svg { const char* name; int width, height; };
+    explicit ArtScope(std::initializer_list<Svg> pictures) : lib_(folder(pictures)) { ui::setArt(&lib_); }
+    ~ArtScope() { ui::setArt(nullptr); }
+
+private:
+    static std::string folder(std::initializer_list<Svg> pictures) {
+        const auto dir = std::filesystem::temp_directory_path() /
+                         ("muffora_mixing_art_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir);
+        for (const Svg& p : pictures)
+            std::ofstream(dir / (std::string(p.name) + ".svg"))
+                << "<svg xmlns='http://www.w3.org/2000/svg' width='" << p.width << "' height='" << p.height
+                << "'/>";
+        return dir.string();
+    }
+    ui::ArtLibrary lib_;
+};
 
 class MixingFixture : public ::testing::Test {
 protected:

@@ -135,16 +135,24 @@ struct FruitCase {
     const char* main;
     const char* small;
     int errors;
+    float mainSize[2];  // 0: left as the scene had it
+    float smallSize[2];
 };
 class MixingFruitTest : public MixingSceneTest, public ::testing::WithParamInterface<FruitCase> {};
 
 TEST_P(MixingFruitTest, BowlsTakeTheChosenFruitAndABadNumberIsLoggedAndSkipped) {
     const FruitCase& c = GetParam();
+    ArtScope art{{"fruit_main_0", 300, 100}, {"fruit_small_0", 180, 90}, {"fruit_main_2", 310, 104},
+                 {"fruit_small_2", 170, 86}, {"fruit_main_3", 296, 98}, {"fruit_small_3", 176, 80}};
     makeTable(c.fruitNo);
     rig.table->setActive(true);
     seconds(1.6);
     EXPECT_EQ(mainBowl->pictureName(), c.main);
     EXPECT_EQ(smallBowl->pictureName(), c.small);
+    EXPECT_EQ(mainBowl->width, c.mainSize[0]) << "resized to the picture's own size";
+    EXPECT_EQ(mainBowl->height, c.mainSize[1]);
+    EXPECT_EQ(smallBowl->width, c.smallSize[0]);
+    EXPECT_EQ(smallBowl->height, c.smallSize[1]);
     int errors = 0;
     for (auto& line : engine.log().lines())
         if (line.level == eng::LogLevel::Error) ++errors;
@@ -152,10 +160,11 @@ TEST_P(MixingFruitTest, BowlsTakeTheChosenFruitAndABadNumberIsLoggedAndSkipped) 
     EXPECT_EQ(shownTool(), 0) << "the table plays on";
 }
 INSTANTIATE_TEST_SUITE_P(Fruits, MixingFruitTest,
-                         ::testing::Values(FruitCase{2, "fruit_main_2", "fruit_small_2", 0},
-                                           FruitCase{3, "fruit_main_3", "fruit_small_3", 0},
-                                           FruitCase{-1, "fruit_main_0", "fruit_small_0", 1},
-                                           FruitCase{4, "fruit_main_0", "fruit_small_0", 1}));
+                         ::testing::Values(
+                             FruitCase{2, "fruit_main_2", "fruit_small_2", 0, {310, 104}, {170, 86}},
+                             FruitCase{3, "fruit_main_3", "fruit_small_3", 0, {296, 98}, {176, 80}},
+                             FruitCase{-1, "fruit_main_0", "fruit_small_0", 1, {0, 0}, {0, 0}},
+                             FruitCase{4, "fruit_main_0", "fruit_small_0", 1, {0, 0}, {0, 0}}));
 
 TEST_F(MixingSceneTest, ValidateWantsSixToolsMixerLastAndMatchingFruitLists) {
     struct Case { const char* what; std::function<void(MixingScene&)> spoil; int errors; };

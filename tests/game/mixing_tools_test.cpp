@@ -490,6 +490,9 @@ TEST_F(MixerTest, AfterTwoHundredStepsEggAndFruitAreGone) {
 }
 
 TEST_F(MixerTest, MixingEndsOnTheFiveHundredthStepOnTheFlourAlone) {
+    ArtScope art{{"batter", 260, 90}};
+    batter->width = 340.f;
+    batter->height = 110.f;
     dock(r);
     EXPECT_EQ(mixSteps(1000), 500);
     EXPECT_EQ(flour->alpha(), fade(1.f, 0.002f, 500));
@@ -497,6 +500,8 @@ TEST_F(MixerTest, MixingEndsOnTheFiveHundredthStepOnTheFlourAlone) {
     EXPECT_NEAR(batter->alpha(), 0.99999f, 0.000005f);
     EXPECT_NEAR(egg->alpha(), -1.5f, 0.0001f);
     EXPECT_EQ(batter->pictureName(), "batter");
+    EXPECT_EQ(batter->width, 260.f) << "at the resting picture's own size";
+    EXPECT_EQ(batter->height, 90.f);
     EXPECT_FALSE(batterAnim->enabled());
     EXPECT_FALSE(inBowl->activeSelf());
     auto* own = r.child->getComponent<ui::Texture>();
