@@ -165,6 +165,25 @@ TEST_P(ShellNavigationModes, FromTheLastStageBookAndHomePopToTheirStates) {
     EXPECT_EQ(w.nav->NavigationStackPeek(), GameState::MainMenu);
 }
 
+TEST_P(ShellNavigationModes, TheStateChangeIsRaisedAfterTheStackMovesAndBeforeTheNewPanelShows) {
+    NavWorld w(GetParam());
+    std::vector<std::string> seen;
+    w.nav->AddGameStateChangedListener([&](GameState g) {
+        std::string line =
+            std::string(gameStateName(g)) + " on top:" + gameStateName(w.nav->navigationStack.back());
+        for (const auto& s : w.shown()) line += " " + s;
+        seen.push_back(line);
+    });
+    w.nav->PushPanel(GameState::SelectionScene);
+    w.nav->PushPanel(GameState::MixingScene);
+    w.nav->PopMenu();
+    w.nav->PushPanel(GameState::MixingScene);
+    w.nav->PopMenuToState(GameState::MainMenu);
+    EXPECT_EQ(seen, (S{"SelectionScene on top:SelectionScene", "MixingScene on top:MixingScene",
+                       "SelectionScene on top:SelectionScene", "MixingScene on top:MixingScene",
+                       "MainMenu on top:MainMenu"}));
+}
+
 TEST_P(ShellNavigationModes, APopupKeepsThePanelBelowShown) {
     NavWorld w(GetParam(), {GameState::MainMenu, GameState::ExitPopUp});
     ProbePanel::journal.clear();
