@@ -142,7 +142,12 @@ TYPED_TEST(PourToolTest, DocksTurnsAndGlidesToItsSpotThenPours) {
     EXPECT_TRUE(r.rotation(0)->forward());
     this->seconds(0.65);
     EXPECT_FALSE(this->stream->activeSelf()) << "pouring waits for the glide";
+    EXPECT_TRUE(this->sounds("loop").empty());
     this->until([&] { return this->stream->activeSelf(); }, 0.2);
+    if (!this->kFlour) {
+        EXPECT_EQ(this->sounds("loop"), (std::vector<std::string>{"play:PouringSound"}))
+            << "the pouring sound starts with the stream";
+    }
     EXPECT_NEAR(this->now() - t0, 0.7, 0.04);
     const eng::Vec3 at = r.tool->position();
     EXPECT_NEAR(at.x, -150.f, 0.5f);
