@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 
 #include "platform/Platform.h"
@@ -294,4 +295,48 @@ TEST(AppProtocol, AdvanceRoundsSecondsUpToWholeFramesAtTheFrameRate) {
         EXPECT_EQ(r["frame"], c.frames) << c.fps << " fps, " << c.seconds << " s";
         EXPECT_NEAR(r.value("time", -1.0), static_cast<double>(c.frames) / c.fps, 1e-4) << c.fps << " fps";
     }
+}
+
+// An object reply carries the fields of the parts the object has, spelled as the protocol
+// spells them, with their JSON types, and none of the others.
+TEST(AppProtocol, ObjectRepliesCarryTheFieldsOfTheirPartsOnly) {
+    GameProcess g;
+    g.send({{"cmd", "advance"}, {"frames", 2}});
+    const std::vector<std::string> optional = {"picture", "alpha", "fill", "depth", "mirrored",
+                                               "pictureEnabled", "text", "colliderEnabled", "dragEnabled",
+                                               "controllerEnabled", "isPress"};
+    struct Case {
+        std::string sel;
+        std::map<std::string, Json::value_t> fields;  // the optional fields present, with their types
+    };
+    using T = Json::value_t;
+    const std::vector<Case> cases = {
+        {"handler:OnClickPlayButton",
+         {{"picture", T::string},
+          {"alpha", T::number_float},
+          {"fill", T::number_float},
+          {"depth", T::number_integer},
+          {"mirrored", T::boolean},
+          {"pictureEnabled", T::boolean},
+          {"colliderEnabled", T::boolean}}},
+        {"Label", {{"text", T::string}}},
+        {"GameManager", {}},
+    };
+    for (const auto& c : cases) {
+        Json o = g.send({{"cmd", "get"}, {"sel", c.sel}}).value("object", Json());
+        ASSERT_TRUE(o.is_object()) << c.sel;
+        for (const auto& k : optional) {
+            auto want = c.fields.find(k);
+            if (want == c.fields.end()) {
+                EXPECT_FALSE(o.contains(k)) << c.sel << " has \"" << k << "\": " << o.dump();
+                continue;
+            }
+            ASSERT_TRUE(o.contains(k)) << c.sel << " lacks \"" << k << "\": " << o.dump();
+            Json::value_t got = o[k].type();
+            if (got == T::number_unsigned) got = T::number_integer;
+            EXPECT_EQ(got, want->second) << c.sel << "." << k << ": " << o[k].dump();
+        }
+    }
+    Json text = g.send({{"cmd", "get"}, {"sel", "Label.text"}})["value"];
+    EXPECT_EQ(text, g.send({{"cmd", "get"}, {"sel", "Label"}})["object"]["text"]);
 }
