@@ -283,6 +283,9 @@ void Nav::validate(eng::SceneCheck& check) const {
             check.error(*this, field, "refers to no panel");
             continue;
         }
+        // Objects mode shows and hides the panels themselves, which a template never is.
+        if (mode == Mode::Objects && panels[i]->object().isTemplate())
+            check.error(*this, field, "is a template, but mode Objects shows the scene's own panel objects");
         const GameState s = panels[i]->state;
         initialHasPanel = initialHasPanel || s == initialState;
         for (size_t j = 0; j < i; ++j)

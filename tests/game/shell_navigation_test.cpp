@@ -389,3 +389,21 @@ TEST(ShellNavigation, ASecondPanelForOneStateIsNotRegisteredAndTheSceneCheckRefu
             EXPECT_NE(check.errors()[i].find(c.mentions[i]), std::string::npos) << check.errors()[i];
     }
 }
+
+TEST(ShellNavigation, TheSceneCheckRefusesTemplatesWhereTheSceneObjectsThemselvesAreShown) {
+    for (Mode mode : {Mode::Prefabs, Mode::Objects}) {
+        World w;
+        auto* nav = w.make("Nav")->addComponent<GameNavigationController>();
+        nav->mode = mode;
+        auto* p = w.engine.scene().createTemplate("MainMenu")->addComponent<BasePanel>();
+        nav->panels = {p};
+        eng::SceneCheck check;
+        nav->validate(check);
+        if (mode == Mode::Prefabs) {
+            EXPECT_TRUE(check.ok());
+            continue;
+        }
+        ASSERT_EQ(check.errors().size(), 1u);
+        EXPECT_NE(check.errors()[0].find("panels[0]"), std::string::npos) << check.errors()[0];
+    }
+}
