@@ -1,4 +1,5 @@
 // Sprite-frame animation: steps the Picture on its object through its frames with game time.
+#include <algorithm>
 #include <cmath>
 
 #include "engine/Engine.h"
@@ -37,7 +38,9 @@ void FrameAnimation::update() {
     clock_ += engine().time().deltaTime();
     const float step = 1.f / fps;
     if (clock_ < step) return;
-    const double steps = std::floor(clock_ / step);
+    // A scene may give an absurd rate: a billion frames at once is as good as any more, and
+    // the count stays within what a whole number holds.
+    const double steps = std::min(static_cast<double>(std::floor(clock_ / step)), 1e9);
     clock_ -= static_cast<float>(steps) * step;
     if (clock_ < 0.f) clock_ = 0.f;
     const long long next = frame_ + static_cast<long long>(steps);

@@ -142,6 +142,17 @@ TEST_F(FrameAnimationTest, DisablingFreezesAndPlayRestarts) {
     EXPECT_EQ(pic->pictureName(), "b");
 }
 
+TEST_F(FrameAnimationTest, AnAbsurdRateStillLandsOnAFrame) {
+    anim->fps = 1e38f;
+    for (bool loop : {true, false}) {
+        anim->loop = loop;
+        steps(3);
+        EXPECT_GE(anim->frame(), 0) << loop;
+        EXPECT_LE(anim->frame(), 2) << loop;
+    }
+    EXPECT_EQ(pic->pictureName(), "c") << "without a loop it ends on the last frame";
+}
+
 TEST_F(FrameAnimationTest, StandsStillAtTimeScaleZero) {
     engine.time().setTimeScale(0.f);
     steps(20);
