@@ -535,22 +535,21 @@ void Scene::forEach(const std::function<void(Object&)>& fn) const {
         if (!life.expired()) walk(*r);
 }
 
+// Look-ups walk with plain recursion: game code may look things up every frame, and a
+// self-calling std::function would allocate on each call.
+Component* Scene::findIn(const Object& o, const ClassInfo& cls, bool includeInactive) {
+    if (!includeInactive && !o.active_) return nullptr;
+    for (auto& c : o.components_)
+        if (c->classInfo().isA(cls)) return c.get();
+    for (auto& child : o.children_)
+        if (Component* found = findIn(*child, cls, includeInactive)) return found;
+    return nullptr;
+}
+
 Component* Scene::findObjectOfType(const ClassInfo& cls, bool includeInactive) const {
-    Component* found = nullptr;
-    std::function<bool(const Object&)> walk = [&](const Object& o) {
-        if (!includeInactive && !o.active_) return false;
-        for (auto& c : o.components_)
-            if (c->classInfo().isA(cls)) {
-                found = c.get();
-                return true;
-            }
-        for (auto& child : o.children_)
-            if (walk(*child)) return true;
-        return false;
-    };
     for (auto& r : roots_)
-        if (walk(*r)) break;
-    return found;
+        if (Component* found = findIn(*r, cls, includeInactive)) return found;
+    return nullptr;
 }
 
 std::vector<Component*> Scene::findObjectsOfType(const ClassInfo& cls, bool includeInactive) const {
@@ -573,21 +572,18 @@ int Scene::countWithTag(const std::string& tag) const {
     return n;
 }
 
+Object* Scene::firstActiveIn(Object& o, const std::function<bool(const Object&)>& match) {
+    if (!o.active_) return nullptr;
+    if (match(o)) return &o;
+    for (auto& c : o.children_)
+        if (Object* found = firstActiveIn(*c, match)) return found;
+    return nullptr;
+}
+
 Object* Scene::findFirstActive(const std::function<bool(const Object&)>& match) const {
-    Object* found = nullptr;
-    std::function<bool(Object&)> walk = [&](Object& o) {
-        if (!o.active_) return false;
-        if (match(o)) {
-            found = &o;
-            return true;
-        }
-        for (auto& c : o.children_)
-            if (walk(*c)) return true;
-        return false;
-    };
     for (auto& r : roots_)
-        if (walk(*r)) break;
-    return found;
+        if (Object* found = firstActiveIn(*r, match)) return found;
+    return nullptr;
 }
 
 Object* Scene::findWithTag(const std::string& tag) const {

@@ -105,6 +105,8 @@ private:
     static void notify(Component& c, const char* what, void (Component::*fn)());
     static void logError(const Object* o, const std::string& text);
 
+    static Component* findIn(const Object& o, const ClassInfo& cls, bool includeInactive);
+    static Object* firstActiveIn(Object& o, const std::function<bool(const Object&)>& match);
     void destroyNow(Object* obj);
     void destroyNotices(Object& o);
     static void markDestroying(Object& o);
