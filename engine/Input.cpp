@@ -120,6 +120,9 @@ void Input::beginFrame(Scene& scene) {
         const Vec3 world = screenToWorld(e.x, e.y);
         if (pointerFilter && pointerFilter(e, world)) {
             if (e.kind == PointerEvent::Kind::Down) lastHit_.set(nullptr);  // the scene took no press
+            // A press the scene took ends under the overlay: released, never clicked, so the
+            // next touch cannot end it over the old spot.
+            if (e.kind == PointerEvent::Kind::Up && held_) cancelPress(world);
             continue;
         }
         switch (e.kind) {
@@ -167,6 +170,15 @@ void Input::up(const Scene& scene, Vec3 world) {
     held_ = false;
     release(scene, world);
     updateHover(scene);
+}
+
+void Input::cancelPress(Vec3 world) {
+    held_ = false;
+    pointerWorld_ = world;
+    dropStalePress();
+    Object* p = pressed_.get();
+    pressed_.set(nullptr);
+    if (p) eachComponent(*p, [](Component& c) { c.onPointerPress(false); });
 }
 
 void Input::release(const Scene& scene, Vec3 world) {

@@ -62,6 +62,7 @@ private:
     void move(const Scene& scene, Vec3 world);
     void up(const Scene& scene, Vec3 world);
     void release(const Scene& scene, Vec3 world);
+    void cancelPress(Vec3 world);
     void dropStalePress();
     void updateHover(const Scene& scene);
     float scale() const;

@@ -374,3 +374,21 @@ TEST_F(IoTouch, WhatWasSwitchedOnSinceTheLastFrameRunsFirstBeforeTouchesAndConta
     engine.runFrame(0.02f);
     EXPECT_EQ(journal, (std::vector<std::string>{"tool start", "tool down", "tool enter bowl"}));
 }
+
+TEST_F(IoTouch, APressEndedUnderAnOverlayIsReleasedWithoutAClick) {
+    button("a", {0, 0, 0});
+    button("b", {300, 0, 0});
+    bool overlay = false;
+    input.pointerFilter = [&](const PointerEvent&, Vec3) { return overlay; };
+    pointer(PointerEvent::Kind::Down, {0, 0, 0});
+    frame();
+    overlay = true;  // a full-screen ad opens while the finger is down
+    pointer(PointerEvent::Kind::Up, {0, 0, 0});
+    frame();
+    EXPECT_FALSE(input.pointerHeld());
+    overlay = false;
+    pointer(PointerEvent::Kind::Down, {300, 0, 0});
+    pointer(PointerEvent::Kind::Up, {300, 0, 0});
+    frame();
+    EXPECT_EQ(journal, (std::vector<std::string>{"a down", "a up", "b down", "b up", "b click"}));
+}
