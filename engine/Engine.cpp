@@ -43,6 +43,7 @@ void Engine::runFrame(float dt, const std::function<void()>& draw) {
     clock_.advance(time_.unscaledDeltaTime());
     // What became active since the last frame's first runs (in a timed call, a routine, a
     // destroy notice) runs first, before it can hear of a touch or a contact.
+    input_.latchKeys();
     guarded(log_, "First runs", [&] { scene_.runFirstRuns(); });
     guarded(log_, "Input", [&] { input_.beginFrame(scene_); });
     guarded(log_, "Physics", [&] { physics_.step(scene_, time_.deltaTime()); });

@@ -108,9 +108,12 @@ void Input::dropStalePress() {
     }
 }
 
-void Input::beginFrame(Scene& scene) {
+void Input::latchKeys() {
     backDown_ = backQueued_;
     backQueued_ = false;
+}
+
+void Input::beginFrame(Scene& scene) {
     std::vector<PointerEvent> events;
     events.swap(queued_);  // handlers may queue more; those wait for the next frame
     dropStalePress();

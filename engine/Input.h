@@ -43,6 +43,9 @@ public:
     // off by default so headless and automation runs never see them.
     void setHoverEnabled(bool on) { hoverEnabled_ = on; }
 
+    // The frame loop, first of all: the back key's state for this frame, so even a first run
+    // before the touches reads this frame's key.
+    void latchKeys();
     // The frame loop: applies the queued events in order (hit tests, press, drag, click).
     void beginFrame(Scene& scene);
 

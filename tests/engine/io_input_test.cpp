@@ -49,7 +49,9 @@ ENG_REGISTER(IoDepth, eng::Component) {}
 class IoStartProbe : public eng::Component {
     ENG_COMPONENT(IoStartProbe)
 public:
-    void start() override { journal.push_back(object().name + " start"); }
+    void start() override {
+        journal.push_back(object().name + " start" + (engine().input().backKeyDown() ? " back" : ""));
+    }
     void onPointerPress(bool down) override { journal.push_back(object().name + (down ? " down" : " up")); }
     void onTriggerEnter(eng::BoxCollider& other) override { journal.push_back(object().name + " enter " + other.object().name); }
 };
@@ -371,8 +373,10 @@ TEST_F(IoTouch, WhatWasSwitchedOnSinceTheLastFrameRunsFirstBeforeTouchesAndConta
     bowl->localPosition = {60, 0, 0};
     bowl->addComponent<eng::BoxCollider>();
     pointer(PointerEvent::Kind::Down, {-40, 0, 0});
+    input.queueBackKey();
     engine.runFrame(0.02f);
-    EXPECT_EQ(journal, (std::vector<std::string>{"tool start", "tool down", "tool enter bowl"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"tool start back", "tool down", "tool enter bowl"}))
+        << "the first run already reads this frame's back key";
 }
 
 TEST_F(IoTouch, APressEndedUnderAnOverlayIsReleasedWithoutAClick) {
