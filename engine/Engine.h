@@ -50,18 +50,18 @@ public:
     std::mt19937& random() { return random_; }
     const EngineConfig& config() const { return config_; }
 
-    // Runs one frame of `dt` real seconds (game time advances by dt * timeScale):
-    // first runs, input and touches, physics steps (0.02 s of game time each: contacts),
-    // first runs of what those switched on,
-    // updates, timed calls, routine steps, late updates (tweens), `draw` (may be empty),
-    // end-of-frame routine steps, then deferred destroys.
+    // Runs one frame of `dt` real seconds (game time advances by dt * timeScale): the back
+    // key, first runs, input and touches, physics steps (0.02 s of game time each: contacts),
+    // first runs of what those switched on, updates (tweens and animations among them), timed
+    // calls, routine steps, late updates, `draw` (may be empty), end-of-frame routine steps,
+    // then deferred destroys.
     void runFrame(float dt, const std::function<void()>& draw = {});
 
     // Runs the first runs a freshly loaded scene is waiting for, so it is set up before its
     // first frame: the navigation controller has shown its first panel and the music plays.
     void startScene();
 
-    // Late-update hooks (the UI layer's tweens and animations), run after routines each frame.
+    // Late-update hooks for components that need one, run after the routine steps each frame.
     void addLateUpdate(Component* c);
     void removeLateUpdate(Component* c);
 
