@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/support/Driver.h"
 #include "tests/e2e/support/GameProcess.h"
 
 using e2e::GameProcess;
@@ -13,25 +14,10 @@ using Json = nlohmann::json;
 
 namespace {
 
-struct Driver {
-    GameProcess& g;
+// The shared driver, and the ad journal read as lines.
+struct Driver : e2e::Driver {
+    using e2e::Driver::Driver;
 
-    Json send(const Json& cmd) {
-        Json r = g.send(cmd);
-        EXPECT_FALSE(r.is_null()) << cmd.dump() << "\n" << g.errors();
-        return r.is_null() ? Json::object() : r;
-    }
-    void advance(double s) { send({{"cmd", "advance"}, {"seconds", s}}); }
-    Json tap(const std::string& sel) { return send({{"cmd", "tap"}, {"sel", sel}}); }
-    std::string hit(const std::string& sel) {
-        Json h = tap(sel)["hit"];
-        return h.is_string() ? h.get<std::string>() : "(nothing)";
-    }
-    bool shown(const std::string& sel) { return send({{"cmd", "get"}, {"sel", sel}}).value("ok", false); }
-    Json stack() { return send({{"cmd", "state"}})["stack"]; }
-    Json settings() { return send({{"cmd", "settings"}})["settings"]; }
-    Json ads(size_t since = 0) { return send({{"cmd", "ads"}, {"since", since}})["events"]; }
-    size_t adsMark() { return send({{"cmd", "ads"}}).value("next", 0u); }
     // The journal as "event kind" lines, with " npa" where the extras ask for it.
     std::vector<std::string> adLines(size_t since = 0) {
         std::vector<std::string> out;

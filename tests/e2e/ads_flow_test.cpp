@@ -7,6 +7,7 @@
 
 #include "engine/Log.h"
 #include "engine/Settings.h"
+#include "tests/e2e/support/Driver.h"
 #include "tests/e2e/support/GameProcess.h"
 
 using e2e::GameProcess;
@@ -14,42 +15,15 @@ using Json = nlohmann::json;
 
 namespace {
 
-struct Driver {
-    GameProcess& g;
+// The shared driver, with the way to the recipe book and its locked recipe.
+struct Driver : e2e::Driver {
+    using e2e::Driver::Driver;
 
-    Json send(const Json& cmd) {
-        Json r = g.send(cmd);
-        EXPECT_FALSE(r.is_null()) << cmd.dump() << "\n" << g.errors();
-        return r.is_null() ? Json::object() : r;
-    }
-    void advance(double s) { send({{"cmd", "advance"}, {"seconds", s}}); }
-    std::string hit(const std::string& sel) {
-        Json h = send({{"cmd", "tap"}, {"sel", sel}})["hit"];
-        return h.is_string() ? h.get<std::string>() : "(nothing)";
-    }
-    Json object(const std::string& sel) {
-        return send({{"cmd", "get"}, {"sel", sel}}).value("object", Json::object());
-    }
-    bool shown(const std::string& sel) { return send({{"cmd", "get"}, {"sel", sel}}).value("ok", false); }
-    Json state() { return send({{"cmd", "state"}}); }
-    int count(const std::string& event, const std::string& kind) {
-        int n = 0;
-        const Json reply = send({{"cmd", "ads"}});
-        for (const auto& e : reply["events"])
-            n += e.value("event", "") == event && e.value("kind", "") == kind;
-        return n;
-    }
-    int logCount(const std::string& text) {
-        int n = 0;
-        const Json reply = send({{"cmd", "log"}});
-        for (const auto& l : reply["lines"]) n += l.value("text", "") == text;
-        return n;
-    }
     // Play from the main menu; the book's interstitial is closed once it is up.
     void openBook() {
         ASSERT_EQ(hit("handler:OnClickPlayButton"), "PlayButton") << g.errors();
         ASSERT_EQ(state()["stack"], Json::array({"MainMenu", "SelectionScene"}));
-        ASSERT_EQ(count("show", "interstitial"), 1) << "the book asks for one as it opens";
+        ASSERT_EQ(adCount("show", "interstitial"), 1) << "the book asks for one as it opens";
         EXPECT_EQ(hit("handler:OnClickPageRight"), "(nothing)") << "the ad is in front";
         ASSERT_TRUE(send({{"cmd", "ad"}, {"action", "close"}}).value("ok", false));
         advance(0.1);
@@ -70,8 +44,8 @@ TEST(AdsFlow, AFirstLaunchRunsFromThePrivacyAnswerToTheMixingTable) {
     ASSERT_TRUE(d.shown("name:PrivacyMenu"));
     ASSERT_EQ(d.hit("handler:agreetoPrivacy"), "AgreeButton");
     d.advance(1.2);
-    EXPECT_EQ(d.count("show", "interstitial"), 0) << "nothing had loaded 0.5 s after the answer";
-    EXPECT_EQ(d.count("loaded", "banner"), 1);
+    EXPECT_EQ(d.adCount("show", "interstitial"), 0) << "nothing had loaded 0.5 s after the answer";
+    EXPECT_EQ(d.adCount("loaded", "banner"), 1);
     EXPECT_EQ(d.logCount("banner"), 1);
     d.openBook();
     EXPECT_EQ(d.logCount("HandleAdOpened event received"), 1);
@@ -101,12 +75,12 @@ TEST(AdsFlow, ARewardFromTheServicesThreadUnlocksTheRecipeOnTheNextFrameAndForTh
         d.showLockedRecipe();
         EXPECT_TRUE(d.object("name:Lock").value("colliderEnabled", false));
         ASSERT_EQ(d.hit("name:Recipe3"), "Lock");
-        EXPECT_EQ(d.count("show", "rewarded"), 1);
+        EXPECT_EQ(d.adCount("show", "rewarded"), 1);
         EXPECT_EQ(d.logCount("rewarded vedio Called"), 1);
 
         ASSERT_TRUE(d.send({{"cmd", "ad"}, {"action", "reward"}}).value("ok", false));
-        EXPECT_EQ(d.count("reward", "rewarded"), 1);
-        EXPECT_EQ(d.count("closed", "rewarded"), 1);
+        EXPECT_EQ(d.adCount("reward", "rewarded"), 1);
+        EXPECT_EQ(d.adCount("closed", "rewarded"), 1);
         EXPECT_FALSE(d.send({{"cmd", "settings"}})["settings"].contains(key))
             << "not before the main thread's frame";
         EXPECT_TRUE(d.object("name:Lock").value("pictureEnabled", false));

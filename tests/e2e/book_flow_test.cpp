@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/support/Driver.h"
 #include "tests/e2e/support/GameProcess.h"
 
 using e2e::GameProcess;
@@ -13,34 +14,10 @@ using Json = nlohmann::json;
 
 namespace {
 
-struct Book {
-    GameProcess& g;
+// The shared driver, with the book's own readings and the way to the open book.
+struct Book : e2e::Driver {
+    using e2e::Driver::Driver;
 
-    Json send(const Json& cmd) {
-        Json r = g.send(cmd);
-        EXPECT_FALSE(r.is_null()) << cmd.dump() << "\n" << g.errors();
-        return r.is_null() ? Json::object() : r;
-    }
-    void advance(double s) { send({{"cmd", "advance"}, {"seconds", s}}); }
-    Json tap(const std::string& sel) { return send({{"cmd", "tap"}, {"sel", sel}}); }
-    Json object(const std::string& sel) { return send({{"cmd", "get"}, {"sel", sel}}).value("object", Json::object()); }
-    bool shown(const std::string& sel) { return send({{"cmd", "get"}, {"sel", sel}}).value("ok", false); }
-    Json stack() { return send({{"cmd", "state"}})["stack"]; }
-    int fruit() { return send({{"cmd", "state"}})["play"].value("selectedFruitNo", -1); }
-    int logCount(const std::string& text) {
-        int n = 0;
-        const Json reply = send({{"cmd", "log"}});  // kept: the loop must not run over a temporary
-        for (const auto& l : reply["lines"]) n += l.value("text", "") == text;
-        return n;
-    }
-    size_t soundMark() { return send({{"cmd", "sounds"}}).value("next", 0u); }
-    bool played(size_t since, const std::string& clip) {
-        const Json reply = send({{"cmd", "sounds"}, {"since", since}});
-        for (const auto& e : reply["events"])
-            if (e.value("source", "") == "main" && e.value("event", "") == "once" && e.value("clip", "") == clip)
-                return true;
-        return false;
-    }
     // Every collider of the book is in the given state.
     bool pagesTappable(bool on) {
         const Json reply = send({{"cmd", "get"}, {"sel", "SelectionScrene.bookPages"}});
@@ -115,11 +92,7 @@ TEST(BookFlow, TheLockedRecipeOpensWithARewardedVideoAndStaysOpenAtTheNextLaunch
         GameProcess game({}, data.path());
         Book b{game};
         b.open(true);
-        int interstitials = 0;
-        const Json ads = b.send({{"cmd", "ads"}});
-        for (const auto& e : ads["events"])
-            interstitials += e.value("event", "") == "show" && e.value("kind", "") == "interstitial";
-        EXPECT_EQ(interstitials, 1) << "the book asks for one as it opens";
+        EXPECT_EQ(b.adCount("show", "interstitial"), 1) << "the book asks for one as it opens";
         b.tap("handler:OnClickPageRight");
         b.advance(1.5);
         ASSERT_TRUE(b.shown("name:Recipe3"));

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/e2e/support/Driver.h"
 #include "tests/e2e/support/GameProcess.h"
 
 using e2e::GameProcess;
@@ -12,23 +13,16 @@ using Json = nlohmann::json;
 
 namespace {
 
-class MixingTable : public ::testing::Test {
-protected:
+// The game is a base ahead of the driver, so it is started before the driver takes it.
+struct WithGame {
     // No ad fill: an interstitial over the recipe book would take the taps meant for the game.
     GameProcess game{{"--seed", "3", "--ads-fill", "none"}};
+};
 
-    Json send(const Json& cmd) {
-        Json reply = game.send(cmd);
-        EXPECT_FALSE(reply.is_null()) << "no reply to " << cmd.dump() << "\n" << game.errors();
-        return reply.is_null() ? Json::object() : reply;
-    }
-    void advance(double s) { send({{"cmd", "advance"}, {"seconds", s}}); }
-    Json state() { return send({{"cmd", "state"}}); }
-    Json object(const std::string& sel) {
-        Json o = send({{"cmd", "get"}, {"sel", sel}}).value("object", Json());
-        return o.is_object() ? o : Json::object();
-    }
-    bool exists(const std::string& sel) { return send({{"cmd", "get"}, {"sel", sel}}).value("ok", false); }
+class MixingTable : public ::testing::Test, protected WithGame, protected e2e::Driver {
+protected:
+    MixingTable() : e2e::Driver(game) {}
+
     std::string top() {
         Json stack = state()["stack"];
         return stack.empty() ? "" : stack.back().get<std::string>();
@@ -62,16 +56,16 @@ protected:
     // Main menu -> recipe book -> the first recipe; false when the book cannot choose yet.
     bool reachTheTable() {
         advance(0.5);
-        if (exists("handler:agreetoPrivacy")) {
-            send({{"cmd", "tap"}, {"sel", "handler:agreetoPrivacy"}});
+        if (shown("handler:agreetoPrivacy")) {
+            tap("handler:agreetoPrivacy");
             advance(1.0);
         }
-        Json play = send({{"cmd", "tap"}, {"sel", "handler:OnClickPlayButton"}});
+        Json play = tap("handler:OnClickPlayButton");
         EXPECT_TRUE(play.value("ok", false)) << play.dump();
         advance(1.0);
         EXPECT_EQ(top(), "SelectionScene");
-        if (!exists("handler:OnPageClick")) return false;
-        Json page = send({{"cmd", "tap"}, {"sel", "handler:OnPageClick"}});
+        if (!shown("handler:OnPageClick")) return false;
+        Json page = tap("handler:OnPageClick");
         EXPECT_TRUE(page.value("ok", false)) << page.dump();
         advance(0.8);
         return top() == "MixingScene";
@@ -94,14 +88,14 @@ TEST_F(MixingTable, EverySixToolsDockInTurnAndThePouringButtonLeadsOn) {
     for (int i = 0; i < 6; ++i) {
         SCOPED_TRACE(toolClasses[i]);
         const std::string tool = "MixingScene.onScreenItems[" + std::to_string(i) + "]";
-        Json shown = object(tool);
-        ASSERT_TRUE(shown.value("active", false));
-        ASSERT_TRUE(exists(toolClasses[i])) << "the tool on the table is the " << toolClasses[i];
+        Json onTable = object(tool);
+        ASSERT_TRUE(onTable.value("active", false));
+        ASSERT_TRUE(shown(toolClasses[i])) << "the tool on the table is the " << toolClasses[i];
         ASSERT_TRUE(waitFor([&] { return object(tool).value("colliderEnabled", false); }, 2.0))
             << "armed 1 s after it is shown";
         Json drag = send({{"cmd", "drag"}, {"from", tool}, {"to", "tag:bowl"}, {"frames", 20}});
         ASSERT_TRUE(drag.value("ok", false)) << drag.dump();
-        EXPECT_EQ(drag.value("hit", ""), shown.value("name", "?")) << "the tool object takes the press";
+        EXPECT_EQ(drag.value("hit", ""), onTable.value("name", "?")) << "the tool object takes the press";
         EXPECT_FALSE(object(tool).value("controllerEnabled", true)) << "docked: the spring-back is off";
         ASSERT_TRUE(waitFor([&] { return mixed() == i + 2; }, 15.0, 0.25)) << "hand-over";
         EXPECT_FALSE(object(tool).value("activeSelf", true));
@@ -120,10 +114,7 @@ TEST_F(MixingTable, EverySixToolsDockInTurnAndThePouringButtonLeadsOn) {
     EXPECT_EQ(soundCount("loop", "play", "mixtureSound"), 1);
     EXPECT_EQ(soundCount("main", "once", "welldoneSound"), 4) << "flour, milk, water, mixer";
     EXPECT_EQ(soundCount("shine", "play", "shine"), 6);
-    int docked = 0;
-    const Json lines = send({{"cmd", "log"}})["lines"];
-    for (auto& l : lines)
-        if (l.value("text", "") == "bowl") ++docked;
+    const int docked = logCount("bowl");
     EXPECT_EQ(docked, 5) << "each tool docks once (the fruit bowl silently): none comes back over the bowl";
 
     Json tap = send({{"cmd", "tap"}, {"sel", "MixingScene.PuringButton"}});
