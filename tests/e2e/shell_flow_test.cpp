@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/support/Driver.h"
 #include "tests/e2e/support/GameProcess.h"
 
 using e2e::GameProcess;
@@ -21,17 +22,11 @@ std::vector<std::string> soundEvents(GameProcess& g, size_t since = 0) {
     }
     return out;
 }
-int logCount(GameProcess& g, const std::string& text) {
-    int n = 0;
-    for (const auto& l : g.send({{"cmd", "log"}})["lines"]) n += l.value("text", "") == text;
-    return n;
-}
 bool contains(const std::vector<std::string>& v, const std::string& s) {
     for (const auto& x : v)
         if (x == s) return true;
     return false;
 }
-Json stack(GameProcess& g) { return g.send({{"cmd", "state"}})["stack"]; }
 // The first launch asks the privacy question over the main menu: answer it when it is there.
 void answerPrivacy(GameProcess& g) {
     g.send({{"cmd", "advance"}, {"frames", 2}});
@@ -39,7 +34,6 @@ void answerPrivacy(GameProcess& g) {
         g.send({{"cmd", "tap"}, {"sel", "handler:agreetoPrivacy"}});
     g.send({{"cmd", "advance"}, {"frames", 2}});
 }
-Json tap(GameProcess& g, const std::string& sel) { return g.send({{"cmd", "tap"}, {"sel", sel}}); }
 }  // namespace
 
 TEST(ShellFlow, StartUpPlaysTheMenuMusicAndTheCharacterBlinks) {
@@ -70,15 +64,16 @@ TEST(ShellFlow, StartUpPlaysTheMenuMusicAndTheCharacterBlinks) {
 TEST(ShellFlow, PlayOpensTheRecipeBookAndBackReturns) {
     GameProcess g({"--ads-fill", "none"});
     answerPrivacy(g);
+    e2e::Driver d{g};
     size_t mark = soundEvents(g).size();
-    Json r = tap(g, "handler:OnClickPlayButton");
+    Json r = d.tap("handler:OnClickPlayButton");
     ASSERT_TRUE(r.value("ok", false)) << r.dump();
     EXPECT_EQ(r["hit"], "PlayButton");
-    EXPECT_EQ(stack(g), Json::array({"MainMenu", "SelectionScene"}));
+    EXPECT_EQ(d.stack(), Json::array({"MainMenu", "SelectionScene"}));
     EXPECT_TRUE(contains(soundEvents(g, mark), "main once buttonClickSound"));
 
     g.send({{"cmd", "key"}, {"key", "back"}});
-    EXPECT_EQ(stack(g), Json::array({"MainMenu"}));
+    EXPECT_EQ(d.stack(), Json::array({"MainMenu"}));
     EXPECT_EQ(g.send({{"cmd", "state"}})["panels"], Json::array({"MainMenuPanel"}));
     // A fresh main menu: its blinking starts over.
     auto eyesClosed = [&] {
@@ -91,38 +86,39 @@ TEST(ShellFlow, PlayOpensTheRecipeBookAndBackReturns) {
     EXPECT_TRUE(eyesClosed());
 
     // And the bar's own back button on the recipe book does the same.
-    tap(g, "handler:OnClickPlayButton");
+    d.tap("handler:OnClickPlayButton");
     g.send({{"cmd", "advance"}, {"frames", 2}});
-    r = tap(g, "handler:BackBtnPressed");
+    r = d.tap("handler:BackBtnPressed");
     ASSERT_TRUE(r.value("ok", false)) << r.dump();
-    EXPECT_EQ(stack(g), Json::array({"MainMenu"}));
+    EXPECT_EQ(d.stack(), Json::array({"MainMenu"}));
 }
 
 TEST(ShellFlow, TheButtonBarSlidesBothWaysAndSwitchesTheSoundOff) {
     GameProcess g({"--ads-fill", "none"});
     answerPrivacy(g);
-    tap(g, "handler:OnClickPlayButton");
+    e2e::Driver d{g};
+    d.tap("handler:OnClickPlayButton");
     g.send({{"cmd", "advance"}, {"frames", 2}});
 
-    tap(g, "handler:OnMenuButtonClicked");
-    EXPECT_EQ(logCount(g, "Menu Button Clicked"), 1);
-    tap(g, "handler:OnMenuButtonClicked");  // still sliding: deaf
-    EXPECT_EQ(logCount(g, "Menu Button Clicked"), 1);
+    d.tap("handler:OnMenuButtonClicked");
+    EXPECT_EQ(d.logCount("Menu Button Clicked"), 1);
+    d.tap("handler:OnMenuButtonClicked");  // still sliding: deaf
+    EXPECT_EQ(d.logCount("Menu Button Clicked"), 1);
     g.send({{"cmd", "advance"}, {"seconds", 0.5}});
 
     size_t mark = soundEvents(g).size();
-    Json r = tap(g, "handler:OnSoundButtonClicked");
+    Json r = d.tap("handler:OnSoundButtonClicked");
     EXPECT_EQ(r["hit"], "SoundButton") << r.dump();
     EXPECT_EQ(g.send({{"cmd", "state"}})["play"]["isSoundPaused"], true);
     EXPECT_TRUE(contains(soundEvents(g, mark), "main mute "));
     EXPECT_EQ(g.send({{"cmd", "get"}, {"sel", "handler:OnSoundButtonClicked"}})["object"]["picture"],
               "button_mute");
 
-    tap(g, "handler:OnMenuButtonClicked");  // the slide has ended: it collapses
-    EXPECT_EQ(logCount(g, "Menu Button Clicked"), 2);
+    d.tap("handler:OnMenuButtonClicked");  // the slide has ended: it collapses
+    EXPECT_EQ(d.logCount("Menu Button Clicked"), 2);
     g.send({{"cmd", "advance"}, {"seconds", 0.5}});
-    tap(g, "handler:OnMenuButtonClicked");
-    EXPECT_EQ(logCount(g, "Menu Button Clicked"), 3);
+    d.tap("handler:OnMenuButtonClicked");
+    EXPECT_EQ(d.logCount("Menu Button Clicked"), 3);
 }
 
 TEST(ShellFlow, BackKeyOnTheMainMenuQuitsWithStatusZero) {
