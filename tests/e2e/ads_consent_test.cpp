@@ -35,6 +35,16 @@ struct Driver : e2e::Driver {
 
 using Lines = std::vector<std::string>;
 
+// A first launch on `data` that answers the privacy question with `answer` and quits cleanly.
+void answerAndQuit(const e2e::TempDir& data, const std::string& answer) {
+    GameProcess game({"--ads-fill", "none"}, data.path());
+    Driver d{game};
+    d.advance(0.2);
+    d.tap(answer);
+    d.send({{"cmd", "quit"}});
+    EXPECT_EQ(game.wait(), 0);
+}
+
 }  // namespace
 
 TEST(AdsConsent, AFreshLaunchAsksFirstAndRequestsNoAd) {
@@ -104,14 +114,7 @@ TEST(AdsConsent, DisagreeingStoresZeroAndEveryRequestAsksForNpa) {
 
 TEST(AdsConsent, ALaunchAfterAnAgreementSkipsTheQuestionAndShowsPlay) {
     e2e::TempDir data;
-    {
-        GameProcess game({"--ads-fill", "none"}, data.path());
-        Driver d{game};
-        d.advance(0.2);
-        d.tap("handler:agreetoPrivacy");
-        d.send({{"cmd", "quit"}});
-        EXPECT_EQ(game.wait(), 0);
-    }
+    answerAndQuit(data, "handler:agreetoPrivacy");
     GameProcess game({"--ads-latency", "0.1"}, data.path());
     Driver d{game};
     d.advance(0.05);
@@ -128,14 +131,7 @@ TEST(AdsConsent, ALaunchAfterAnAgreementSkipsTheQuestionAndShowsPlay) {
 
 TEST(AdsConsent, ALaunchAfterADisagreementAsksAgain) {
     e2e::TempDir data;
-    {
-        GameProcess game({"--ads-fill", "none"}, data.path());
-        Driver d{game};
-        d.advance(0.2);
-        d.tap("handler:disagreetoPrivacy");
-        d.send({{"cmd", "quit"}});
-        EXPECT_EQ(game.wait(), 0);
-    }
+    answerAndQuit(data, "handler:disagreetoPrivacy");
     GameProcess game({}, data.path());
     Driver d{game};
     d.advance(1.5);
