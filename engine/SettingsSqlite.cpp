@@ -22,6 +22,8 @@ namespace fs = std::filesystem;
 constexpr int kInt = 0;
 constexpr int kString = 1;
 constexpr int kBusyTimeoutMs = 5000;
+constexpr int kOpenRetries = 100;   // with kRetryPauseMs: up to 2 s of retries at start
+constexpr int kRetryPauseMs = 20;
 
 // One prepared statement, finalised on every way out.
 class Statement {
@@ -47,6 +49,8 @@ std::string stampNow() {
     std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &local);
     return buf;
 }
+
+bool isBusy(int code) { return (code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED; }
 
 // Errors that say "the file is not a sound database", as opposed to "busy now" or "no access".
 bool isDamage(int code) {
@@ -84,6 +88,14 @@ public:
         }
         std::string why;
         int code = openAndRead(out, why);
+        // Two copies starting at once can meet while one sets up the journal or the table:
+        // SQLite then answers "locked" at once instead of waiting, so try again for a while.
+        for (int tries = 0; isBusy(code) && tries < kOpenRetries; ++tries) {
+            close();
+            out.clear();
+            sqlite3_sleep(kRetryPauseMs);
+            code = openAndRead(out, why);
+        }
         if (code == SQLITE_OK) return true;
         close();
         out.clear();
