@@ -155,3 +155,42 @@ TEST_F(MixingTable, LeavingMidPourStopsThePouringSound) {
 }
 
 }  // namespace
+
+TEST_F(MixingTable, AToolLetGoAwayFromTheBowlGlidesHomeEightPercentAFrame) {
+    if (!reachTheTable()) GTEST_SKIP() << "the recipe book offers no recipe to tap yet";
+    const std::string flour = "MixingScene.onScreenItems[0]";
+    advance(1.6);
+    ASSERT_TRUE(waitFor([&] { return object(flour).value("colliderEnabled", false); }, 2.0));
+    advance(0.2);  // the start pose has been copied by now
+    const Json home = object(flour)["localPosition"];
+
+    // Lift the bag straight up with the raw pointer (layout 1280x720: screen = centre + (x, -y)).
+    const Json at = object(flour)["position"];
+    const float sx = 640.f + at[0].get<float>();
+    const float sy = 360.f - at[1].get<float>();
+    auto pointer = [&](const char* action, float y) {
+        return send({{"cmd", "pointer"}, {"action", action}, {"x", sx}, {"y", y}});
+    };
+    EXPECT_EQ(pointer("down", sy).value("hit", ""), object(flour).value("name", "?"));
+    pointer("move", sy - 120.f);
+    pointer("move", sy - 230.f);
+    pointer("up", sy - 230.f);
+
+    // Every free frame covers 8% of what is left in x and y; z stays.
+    Json before = object(flour)["localPosition"];
+    for (int frame = 0; frame < 5; ++frame) {
+        send({{"cmd", "advance"}, {"frames", 1}});
+        const Json now = object(flour)["localPosition"];
+        for (int axis = 0; axis < 2; ++axis) {
+            const float left = before[axis].get<float>() - home[axis].get<float>();
+            EXPECT_NEAR(now[axis].get<float>() - home[axis].get<float>(), left * 0.92f, 0.01f)
+                << "frame " << frame << " axis " << axis;
+        }
+        EXPECT_EQ(now[2], before[2]);
+        before = now;
+    }
+    EXPECT_GT(before[1].get<float>() - home[1].get<float>(), 100.f) << "the bag was really lifted";
+    advance(3.0);
+    EXPECT_NEAR(object(flour)["localPosition"][1].get<float>(), home[1].get<float>(), 0.5f);
+    EXPECT_EQ(mixed(), 1) << "let go away from the bowl, the bag docks nowhere";
+}
