@@ -130,6 +130,8 @@ bool Game::boot(std::vector<std::string>& errors) {
     art_ = std::make_unique<ui::ArtLibrary>((fs::path(assets_) / "art").string());
     ui::setArt(art_.get());
     renderer_ = std::make_unique<ui::Renderer>(*video_, *art_);
+    // A window rasterises the art at load; headless runs draw only when asked, so they wait.
+    if (!headless_) renderer_->preloadArt();
 
     ads_ = std::make_unique<Ads>(engine, renderer_.get(), (fs::path(assets_) / "config.json").string(),
                                  plat::HouseAdOptions{options_.adsLatency, options_.adsFill},

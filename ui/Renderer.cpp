@@ -3,6 +3,7 @@
 #include "ui/Renderer.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <cmath>
 
 #include "engine/Engine.h"
@@ -79,6 +80,16 @@ void Renderer::collect(const eng::Object& o, std::vector<Item>& out) {
 Renderer::~Renderer() {
     for (auto& [key, t] : textCache_)
         if (t.id >= 0) video_.destroyTexture(t.id);
+}
+
+int Renderer::preloadArt() {
+    std::error_code ec;
+    int loaded = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(art_.folder(), ec)) {
+        if (entry.path().extension() != ".svg") continue;
+        if (art_.texture(video_, entry.path().stem().string(), scale()) >= 0) ++loaded;
+    }
+    return loaded;
 }
 
 float Renderer::scale() const {

@@ -65,6 +65,9 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
     void draw(const eng::Scene& scene);  // clears, draws, presents
+    // Rasterises every picture of the art folder at the screen's scale now, so a window shows
+    // each screen's art without a pause the first time it appears. Returns how many loaded.
+    int preloadArt();
     void addOverlay(Overlay* o);
     void removeOverlay(Overlay* o);
     // Layout-to-screen mapping (scale and letterbox offsets).

@@ -53,6 +53,20 @@ protected:
     }
 };
 
+TEST_F(RendererCallsTest, PreloadRasterisesTheWholeFolderOnceAndDrawingReusesIt) {
+    dir.write("ring.svg",
+              "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'>"
+              "<circle cx='5' cy='5' r='4' fill='#ff0000'/></svg>");
+    dir.write("notes.txt", "not a picture");
+    EXPECT_EQ(renderer.preloadArt(), 2);
+    EXPECT_EQ(video.created, 2);
+    make("Dot")->addComponent<ui::Texture>()->picture.name = "dot";
+    make("Ring")->addComponent<ui::Texture>()->picture.name = "ring";
+    draw();
+    EXPECT_EQ(video.created, 2) << "drawing finds the preloaded pictures";
+    EXPECT_EQ(video.draws.size(), 2u);
+}
+
 TEST_F(RendererCallsTest, PicturesAreRasterisedOncePerNameAndScale) {
     for (int i = 0; i < 3; ++i) make("Dot")->addComponent<ui::Texture>()->picture.name = "dot";
     draw();
