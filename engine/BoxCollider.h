@@ -10,10 +10,10 @@ namespace eng {
 class BoxCollider : public Component {
     ENG_COMPONENT(BoxCollider)
 public:
-    Vec3 center;              // local offset of the box centre
+    Vec3 center;                   // local offset of the box centre
     Vec3 size{100.f, 100.f, 0.f};  // local width and height (scaled by the object's world scale)
-    bool isTrigger = false;   // reports contacts with other colliders
-    bool touchable = true;    // takes touches (the scene sets false for trigger-only boxes)
+    bool isTrigger = false;        // reports contacts with other colliders
+    bool touchable = true;         // takes touches (the scene sets false for trigger-only boxes)
 
     // World-space box: the object's world position plus center scaled by the world scale,
     // size scaled by the magnitude of the world scale; rotation is ignored (axis-aligned).

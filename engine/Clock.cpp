@@ -72,22 +72,20 @@ DateTime DateTime::fromSeconds(int64_t s) {
 
 std::string DateTime::toIso() const {
     char buf[48];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d", year, month, day, hour, minute,
-                  second);
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d", year, month, day, hour, minute, second);
     return buf;
 }
 
 bool DateTime::parseIso(const std::string& text, DateTime& out) {
-    if (text.size() != 19 || text[4] != '-' || text[7] != '-' || text[10] != 'T' ||
-        text[13] != ':' || text[16] != ':')
+    if (text.size() != 19 || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' ||
+        text[16] != ':')
         return false;
     DateTime t;
     if (!digits(text, 0, 4, t.year) || !digits(text, 5, 2, t.month) || !digits(text, 8, 2, t.day) ||
-        !digits(text, 11, 2, t.hour) || !digits(text, 14, 2, t.minute) ||
-        !digits(text, 17, 2, t.second))
+        !digits(text, 11, 2, t.hour) || !digits(text, 14, 2, t.minute) || !digits(text, 17, 2, t.second))
         return false;
-    if (t.month < 1 || t.month > 12 || t.day < 1 || t.day > daysInMonth(t.year, t.month) ||
-        t.hour > 23 || t.minute > 59 || t.second > 59)
+    if (t.month < 1 || t.month > 12 || t.day < 1 || t.day > daysInMonth(t.year, t.month) || t.hour > 23 ||
+        t.minute > 59 || t.second > 59)
         return false;
     out = t;
     return true;
@@ -110,7 +108,8 @@ bool LocalClock::setStart(const std::string& iso) {
 void LocalClock::advance(double realSeconds) {
     // About 30 million years: keeps the seconds arithmetic far from overflow.
     constexpr double kMaxElapsed = 1e15;
-    if (realSeconds > 0.0 && std::isfinite(realSeconds)) elapsed_ = std::min(elapsed_ + realSeconds, kMaxElapsed);
+    if (realSeconds > 0.0 && std::isfinite(realSeconds))
+        elapsed_ = std::min(elapsed_ + realSeconds, kMaxElapsed);
 }
 
 DateTime LocalClock::now() const {

@@ -40,9 +40,7 @@ void Component::setEnabled(bool on) {
     }
 }
 
-bool Component::isActiveAndEnabled() const {
-    return enabled_ && object_ && object_->activeInHierarchy();
-}
+bool Component::isActiveAndEnabled() const { return enabled_ && object_ && object_->activeInHierarchy(); }
 
 void Component::invoke(std::string_view op, float delay) {
     if (object_ && object_->scene_) object_->scene_->addTimedCall(*this, std::string(op), delay);

@@ -61,7 +61,8 @@ void Engine::runFrame(float dt, const std::function<void()>& draw) {
             try {
                 l.c->lateUpdate();
             } catch (const std::exception& e) {
-                log_.error(l.c->classInfo().name + " on '" + l.c->object().name + "': lateUpdate failed: " + e.what());
+                log_.error(l.c->classInfo().name + " on '" + l.c->object().name +
+                           "': lateUpdate failed: " + e.what());
             }
         }
         list.clear();

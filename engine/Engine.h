@@ -22,9 +22,9 @@ namespace eng {
 class Services;  // game-level services (ads, gallery, share, web links), owned by the app
 
 struct EngineConfig {
-    std::string dataDir;         // settings store lives here ("settings.db")
-    std::string startTime;       // "YYYY-MM-DDTHH:MM:SS" local, or empty for the real clock
-    unsigned seed = 0;           // seed of the game's random draws; 0: from the clock
+    std::string dataDir;    // settings store lives here ("settings.db")
+    std::string startTime;  // "YYYY-MM-DDTHH:MM:SS" local, or empty for the real clock
+    unsigned seed = 0;      // seed of the game's random draws; 0: from the clock
     int screenWidth = 1280;
     int screenHeight = 720;
 };

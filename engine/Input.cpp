@@ -129,9 +129,15 @@ void Input::beginFrame(Scene& scene) {
             continue;
         }
         switch (e.kind) {
-            case PointerEvent::Kind::Down: down(scene, world); break;
-            case PointerEvent::Kind::Move: move(scene, world); break;
-            case PointerEvent::Kind::Up: up(scene, world); break;
+            case PointerEvent::Kind::Down:
+                down(scene, world);
+                break;
+            case PointerEvent::Kind::Move:
+                move(scene, world);
+                break;
+            case PointerEvent::Kind::Up:
+                up(scene, world);
+                break;
         }
     }
 }

@@ -51,7 +51,8 @@ void Object::setParent(Object* newParent, bool worldStays) {
     if (newParent == parent_) return;
     for (const Object* p = newParent; p; p = p->parent_) {
         if (p == this) {
-            Scene::logError(this, "Object '" + name + "' cannot become a child of itself or of its own child");
+            Scene::logError(this,
+                            "Object '" + name + "' cannot become a child of itself or of its own child");
             return;
         }
     }
@@ -128,9 +129,7 @@ Vec3 Object::lossyScale() const {
     return parent_->lossyScale().scaled(localScale);
 }
 
-Vec3 Object::toWorld(Vec3 local) const {
-    return position() + rotation().rotate(lossyScale().scaled(local));
-}
+Vec3 Object::toWorld(Vec3 local) const { return position() + rotation().rotate(lossyScale().scaled(local)); }
 
 Vec3 Object::toLocal(Vec3 world) const {
     return divided(rotation().inverse().rotate(world - position()), lossyScale());
@@ -139,7 +138,8 @@ Vec3 Object::toLocal(Vec3 world) const {
 Component* Object::addComponent(const ClassInfo& cls) {
     std::unique_ptr<Component> made = cls.make ? cls.make() : nullptr;
     if (!made) {
-        Scene::logError(this, "Component " + cls.name + " cannot be added to '" + name + "': the class is abstract");
+        Scene::logError(
+            this, "Component " + cls.name + " cannot be added to '" + name + "': the class is abstract");
         return nullptr;
     }
     Component* c = made.get();

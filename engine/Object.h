@@ -54,7 +54,9 @@ public:
 
     // Components.
     template <class T>
-    T* addComponent() { return static_cast<T*>(addComponent(T::staticClass())); }
+    T* addComponent() {
+        return static_cast<T*>(addComponent(T::staticClass()));
+    }
     Component* addComponent(const ClassInfo& cls);
     template <class T>
     T* getComponent() const;  // first component of class T or derived, enabled or not

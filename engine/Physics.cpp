@@ -54,8 +54,8 @@ void notify(const Entry& receiver, const Entry& other, Notice kind) {
                 c->onTriggerStay(*other.collider);
         } catch (const std::exception& e) {
             if (Scene* s = c->object().scene())
-                s->engine().log().error(c->classInfo().name + " on '" + c->object().name + "': contact notice failed: " +
-                                        e.what());
+                s->engine().log().error(c->classInfo().name + " on '" + c->object().name +
+                                        "': contact notice failed: " + e.what());
         }
     }
 }

@@ -66,7 +66,8 @@ void Registry::add(const ClassInfo* info) {
     for (const ClassInfo* c : classes_) {
         if (c == info) return;
         if (c->name == info->name) {  // first registration wins; scenes could not tell them apart
-            std::fprintf(stderr, "[error] Two component classes are named %s; the second is not known by name\n",
+            std::fprintf(stderr,
+                         "[error] Two component classes are named %s; the second is not known by name\n",
                          info->name.c_str());
             return;
         }
@@ -311,9 +312,8 @@ bool readBinding(const Json& v, RefResolver& resolver, Binding& out, std::string
 }
 
 Json bindingJson(const Binding& b) {
-    return Json{{"event", b.event},         {"target", objectName(b.target.get())},
-                {"component", b.component}, {"op", b.op},
-                {"arg", objectName(b.arg.get())}, {"number", b.number}};
+    return Json{{"event", b.event}, {"target", objectName(b.target.get())}, {"component", b.component},
+                {"op", b.op},       {"arg", objectName(b.arg.get())},       {"number", b.number}};
 }
 
 }  // namespace detail

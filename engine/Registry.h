@@ -6,11 +6,10 @@
 
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace eng {
 
@@ -21,7 +20,12 @@ using Json = nlohmann::json;
 
 // What a field holds, as the loader and the driver see it.
 enum class FieldKind {
-    Bool, Int, Float, String, Vec3, Quat,
+    Bool,
+    Int,
+    Float,
+    String,
+    Vec3,
+    Quat,
     Enum,          // integer enum with value names (scene files may use the name or the number)
     Picture,       // the name of a picture (SVG art) - eng::PictureName
     Clip,          // the name of a sound clip - eng::ClipName
@@ -109,10 +113,11 @@ private:
 #include "engine/RegistryBuilder.h"
 
 // In the class body: ENG_COMPONENT(MainMenuPanel)
-#define ENG_COMPONENT(Class)                                   \
-public:                                                        \
-    static const ::eng::ClassInfo& staticClass();              \
+#define ENG_COMPONENT(Class)                                                     \
+public:                                                                          \
+    static const ::eng::ClassInfo& staticClass();                                \
     const ::eng::ClassInfo& classInfo() const override { return staticClass(); } \
+                                                                                 \
 private:
 
 // In the class's .cpp file:
@@ -124,19 +129,19 @@ private:
 // program start (static registration: build the class's object file into the program).
 // The description is filled in after the name is set, so a class may hold references to its
 // own kind (a bowl's `nextBowl`) or to classes that refer back to it.
-#define ENG_REGISTER_WITH(Class, Base, abstractClass)                             \
-    static void engDescribe_##Class(::eng::ClassBuilder<Class>& r);                 \
-    const ::eng::ClassInfo& Class::staticClass() {                                  \
-        static ::eng::ClassInfo info;                                               \
-        static bool described = false;                                              \
-        if (!described) {                                                           \
-            described = true;                                                       \
-            ::eng::ClassBuilder<Class>::fill(info, #Class, &Base::staticClass(),    \
-                                             engDescribe_##Class, abstractClass);   \
-        }                                                                           \
-        return info;                                                                \
-    }                                                                               \
-    static const ::eng::Registrar engRegistrar_##Class(&Class::staticClass);        \
+#define ENG_REGISTER_WITH(Class, Base, abstractClass)                                                 \
+    static void engDescribe_##Class(::eng::ClassBuilder<Class>& r);                                   \
+    const ::eng::ClassInfo& Class::staticClass() {                                                    \
+        static ::eng::ClassInfo info;                                                                 \
+        static bool described = false;                                                                \
+        if (!described) {                                                                             \
+            described = true;                                                                         \
+            ::eng::ClassBuilder<Class>::fill(info, #Class, &Base::staticClass(), engDescribe_##Class, \
+                                             abstractClass);                                          \
+        }                                                                                             \
+        return info;                                                                                  \
+    }                                                                                                 \
+    static const ::eng::Registrar engRegistrar_##Class(&Class::staticClass);                          \
     static void engDescribe_##Class([[maybe_unused]] ::eng::ClassBuilder<Class>& r)
 
 #define ENG_REGISTER(Class, Base) ENG_REGISTER_WITH(Class, Base, false)

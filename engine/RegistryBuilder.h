@@ -65,8 +65,7 @@ public:
     ClassBuilder& op(const char* name, F fn);
 
     static ClassInfo build(const char* name, const ClassInfo* base, void (*describe)(ClassBuilder&));
-    static ClassInfo buildAbstract(const char* name, const ClassInfo* base,
-                                   void (*describe)(ClassBuilder&));
+    static ClassInfo buildAbstract(const char* name, const ClassInfo* base, void (*describe)(ClassBuilder&));
     // What the registration macros use: names `info` first, then describes it.
     static void fill(ClassInfo& info, const char* name, const ClassInfo* base,
                      void (*describe)(ClassBuilder&), bool abstractClass);

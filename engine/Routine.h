@@ -40,7 +40,10 @@ public:
         std::exception_ptr error;
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { done = true; return {}; }
+        std::suspend_always final_suspend() noexcept {
+            done = true;
+            return {};
+        }
         void return_void() {}
         void unhandled_exception();
         std::suspend_always await_transform(WaitSeconds w);
@@ -54,7 +57,11 @@ public:
     Routine& operator=(Routine&& o) noexcept;
     ~Routine();
     Handle handle() const { return h_; }
-    Handle release() { auto h = h_; h_ = {}; return h; }
+    Handle release() {
+        auto h = h_;
+        h_ = {};
+        return h;
+    }
 
 private:
     Handle h_;

@@ -33,9 +33,7 @@ std::vector<std::pair<Object*, std::weak_ptr<void>>> childrenOf(const Object& o)
     return s;
 }
 
-std::string where(const Component& c) {
-    return c.classInfo().name + " on '" + c.object().name + "'";
-}
+std::string where(const Component& c) { return c.classInfo().name + " on '" + c.object().name + "'"; }
 
 }  // namespace
 
@@ -199,7 +197,8 @@ void Scene::runUpdates() {
     };
     for (auto& r : roots_) walk(*r);
     for (auto& [c, life] : list)
-        if (!life.expired() && c->started_ && c->isActiveAndEnabled()) notify(*c, "update", &Component::update);
+        if (!life.expired() && c->started_ && c->isActiveAndEnabled())
+            notify(*c, "update", &Component::update);
     list.clear();
     updateScratch_.swap(list);
 }
@@ -217,7 +216,8 @@ void Scene::runTimedCalls() {
     std::sort(due.begin(), due.end());
     // Calls scheduled while these run are not in `due`: they wait for a later frame.
     for (auto& [when, seq] : due) {
-        auto it = std::find_if(timed_.begin(), timed_.end(), [s = seq](const TimedCall& t) { return t.seq == s; });
+        auto it =
+            std::find_if(timed_.begin(), timed_.end(), [s = seq](const TimedCall& t) { return t.seq == s; });
         if (it == timed_.end()) continue;  // cancelled meanwhile
         TimedCall call = std::move(*it);
         timed_.erase(it);
@@ -274,7 +274,8 @@ void Scene::stepRoutine(RoutineSlot& slot) {
         }
         p.error = nullptr;
         const Object* o = slot.life.expired() ? nullptr : slot.owner->object_;
-        logError(o ? o : nullptr, "Routine of " + (o ? where(*slot.owner) : std::string("a destroyed component")) +
+        logError(o ? o : nullptr, "Routine of " +
+                                      (o ? where(*slot.owner) : std::string("a destroyed component")) +
                                       " failed: " + what);
     }
     if (p.done || slot.stopped || slot.life.expired()) {
@@ -429,7 +430,8 @@ void destroy(Object* obj) {
 
 // ---- template copies ------------------------------------------------------------------------
 
-std::unique_ptr<Object> Scene::cloneTree(const Object& src, std::vector<std::pair<const Object*, Object*>>& objects,
+std::unique_ptr<Object> Scene::cloneTree(const Object& src,
+                                         std::vector<std::pair<const Object*, Object*>>& objects,
                                          std::vector<std::pair<const Component*, Component*>>& comps) {
     auto copy = std::make_unique<Object>(src.name);
     copy->scene_ = this;
@@ -471,7 +473,8 @@ Object* Scene::instantiate(const Object& source, Object* parent, bool worldStays
             try {
                 f->copy(*from, *to);
             } catch (const std::exception& e) {
-                engine_.log().error("Copying " + from->classInfo().name + "." + f->name + " failed: " + e.what());
+                engine_.log().error("Copying " + from->classInfo().name + "." + f->name +
+                                    " failed: " + e.what());
             }
         }
 

@@ -50,8 +50,8 @@ public:
     // Objects carrying `tag`, active or not, pending destroys included until their destroy
     // begins at the end of the frame (live scene only).
     int countWithTag(const std::string& tag) const;
-    Object* findWithTag(const std::string& tag) const;     // first active in hierarchy
-    Object* findByName(const std::string& name) const;     // first active in hierarchy
+    Object* findWithTag(const std::string& tag) const;  // first active in hierarchy
+    Object* findByName(const std::string& name) const;  // first active in hierarchy
     // The first object active in the hierarchy, depth first, that `match` accepts.
     Object* findFirstActive(const std::function<bool(const Object&)>& match) const;
     // Visits every live object depth first (inactive ones too).
@@ -111,7 +111,8 @@ private:
     void destroyNotices(Object& o);
     static void markDestroying(Object& o);
     std::vector<std::unique_ptr<Object>>* containerOf(const Object& o);
-    std::unique_ptr<Object> cloneTree(const Object& src, std::vector<std::pair<const Object*, Object*>>& objects,
+    std::unique_ptr<Object> cloneTree(const Object& src,
+                                      std::vector<std::pair<const Object*, Object*>>& objects,
                                       std::vector<std::pair<const Component*, Component*>>& comps);
 
     void addTimedCall(Component& c, std::string op, float delay);
@@ -144,7 +145,8 @@ T* Scene::findObjectOfType(bool includeInactive) const {
 template <class T>
 std::vector<T*> Scene::findObjectsOfType(bool includeInactive) const {
     std::vector<T*> out;
-    for (Component* c : findObjectsOfType(T::staticClass(), includeInactive)) out.push_back(static_cast<T*>(c));
+    for (Component* c : findObjectsOfType(T::staticClass(), includeInactive))
+        out.push_back(static_cast<T*>(c));
     return out;
 }
 

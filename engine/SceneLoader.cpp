@@ -107,12 +107,18 @@ struct PendingField {
 
 std::string describe(const Json& j) {
     switch (j.type()) {
-        case Json::value_t::null: return "null";
-        case Json::value_t::boolean: return "a bool";
-        case Json::value_t::string: return "a string";
-        case Json::value_t::array: return "an array";
-        case Json::value_t::object: return "an object";
-        default: return "a number";
+        case Json::value_t::null:
+            return "null";
+        case Json::value_t::boolean:
+            return "a bool";
+        case Json::value_t::string:
+            return "a string";
+        case Json::value_t::array:
+            return "an array";
+        case Json::value_t::object:
+            return "an object";
+        default:
+            return "a number";
     }
 }
 
@@ -151,10 +157,10 @@ private:
     Scene& scene_;
     SceneCheck& check_;
     std::vector<std::unique_ptr<SceneFile>> files_;
-    std::set<std::string> loaded_;            // canonical paths read so far
-    std::vector<std::string> includeStack_;   // canonical paths being read (cycle check)
+    std::set<std::string> loaded_;           // canonical paths read so far
+    std::vector<std::string> includeStack_;  // canonical paths being read (cycle check)
     std::map<std::string, Def> defs_;
-    std::vector<std::string> useStack_;       // defs being expanded (cycle check)
+    std::vector<std::string> useStack_;  // defs being expanded (cycle check)
     std::map<std::string, Object*> ids_;
     std::map<std::string, std::string> idFiles_;
     std::vector<PendingField> pending_;
@@ -356,10 +362,12 @@ Object* Loader::buildUse(const Json& j, const Context& ctx, Object* parent, bool
     }
     const std::string name = use.get<std::string>();
     if (label.empty()) label = "use " + name;
-    static const std::set<std::string> allowed = {"use", "id", "name", "tag", "active",
+    static const std::set<std::string> allowed = {"use",      "id",       "name",  "tag",    "active",
                                                   "position", "rotation", "scale", "comment"};
     for (auto& [k, v] : j.items())
-        if (!allowed.count(k)) err(ctx, label, k, "cannot go with \"use\" (only id, name, tag, active, position, rotation, scale)");
+        if (!allowed.count(k))
+            err(ctx, label, k,
+                "cannot go with \"use\" (only id, name, tag, active, position, rotation, scale)");
     auto d = defs_.find(name);
     if (d == defs_.end()) {
         err(ctx, label, "use", "unknown def '" + name + "'");
@@ -384,16 +392,17 @@ Object* Loader::buildUse(const Json& j, const Context& ctx, Object* parent, bool
     return o;
 }
 
-Object* Loader::build(const Json& j, const Context& ctx, Object* parent, bool templ,
-                      const Json* overrides) {
+Object* Loader::build(const Json& j, const Context& ctx, Object* parent, bool templ, const Json* overrides) {
     if (!j.is_object()) {
-        err(ctx, parent ? objectLabel(*parent) : "", "children", "an object must be a JSON object, not " + describe(j));
+        err(ctx, parent ? objectLabel(*parent) : "", "children",
+            "an object must be a JSON object, not " + describe(j));
         return nullptr;
     }
     int depth = 0;
     for (const Object* p = parent; p; p = p->parent()) ++depth;
     if (depth >= kMaxDepth) {
-        err(ctx, objectLabel(*parent), "children", "objects nested deeper than " + std::to_string(kMaxDepth) + " levels");
+        err(ctx, objectLabel(*parent), "children",
+            "objects nested deeper than " + std::to_string(kMaxDepth) + " levels");
         return nullptr;
     }
     if (built_.size() >= kMaxObjects) {
@@ -409,8 +418,8 @@ Object* Loader::build(const Json& j, const Context& ctx, Object* parent, bool te
         for (auto& [k, v] : overrides->items()) merged[k] = v;
         return buildUse(merged, ctx, parent, templ);
     }
-    static const std::set<std::string> allowed = {"id", "name", "tag", "active", "position", "rotation",
-                                                  "scale", "components", "children", "comment"};
+    static const std::set<std::string> allowed = {"id",       "name",  "tag",        "active",   "position",
+                                                  "rotation", "scale", "components", "children", "comment"};
     // Scalar keys come from the using object where it gives them.
     auto pick = [&](const char* key) -> const Json* {
         if (overrides)
@@ -422,7 +431,8 @@ Object* Loader::build(const Json& j, const Context& ctx, Object* parent, bool te
     std::string id;
     if (const Json* v = pick("id")) {
         if (v->is_string())
-            id = (overrides && overrides->contains("id")) ? v->get<std::string>() : withPrefix(v->get<std::string>(), ctx);
+            id = (overrides && overrides->contains("id")) ? v->get<std::string>()
+                                                          : withPrefix(v->get<std::string>(), ctx);
         else if (!v->is_null())
             err(ctx, "", "id", "must be a string, not " + describe(*v));
     }
@@ -445,8 +455,7 @@ Object* Loader::build(const Json& j, const Context& ctx, Object* parent, bool te
             err(ctx, label, "id", "a relative id needs an \"id\" on the object that uses the def");
         if (auto it = ids_.find(id); it != ids_.end())
             err(ctx, label, "id", "duplicate id '" + id + "' (first in " + idFiles_[id] + ")");
-        else
-        {
+        else {
             ids_[id] = o;
             idFiles_[id] = ctx.file;
         }
@@ -577,7 +586,8 @@ void Loader::checkAssets(const Component& c) {
                 if (e.is_string()) names.push_back(e.get<std::string>());
         for (auto& n : names)
             if (!n.empty() && !exists(n))
-                check_.error(c, f->name, (kind == FieldKind::Picture ? "unknown picture '" : "unknown clip '") + n + "'");
+                check_.error(c, f->name,
+                             (kind == FieldKind::Picture ? "unknown picture '" : "unknown clip '") + n + "'");
     }
 }
 

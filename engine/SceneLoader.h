@@ -25,8 +25,8 @@
 //
 // Loading order: a file's includes come first (depth first, each file once), then its own
 // objects and templates. An include cycle or a missing file is an error. Position and scale
-// arrays may leave out z ([x, y]). Objects nest at most 64 levels deep. A "comment" key is allowed anywhere and ignored; any other
-// unknown key is an error.
+// arrays may leave out z ([x, y]). Objects nest at most 64 levels deep. A "comment" key is allowed anywhere
+// and ignored; any other unknown key is an error.
 //
 // Errors name the file, the object (its id, else its path of names) and the field:
 //   "panels/menu.json: object 'menu.play', field 'Bindings.bindings': unknown id 'menu.pley'"

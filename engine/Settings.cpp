@@ -22,8 +22,7 @@ void Settings::open(std::unique_ptr<SettingsStore> store) {
     }
     // Values set before the store was attached win over stored ones.
     for (auto& [key, value] : stored)
-        if (!changed_.count(key) &&
-            std::find(deleted_.begin(), deleted_.end(), key) == deleted_.end())
+        if (!changed_.count(key) && std::find(deleted_.begin(), deleted_.end(), key) == deleted_.end())
             values_[key] = value;
 }
 

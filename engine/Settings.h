@@ -21,8 +21,8 @@ public:
     // as empty; false only when no store can be used at all.
     virtual bool load(std::map<std::string, Value>& out, Log& log) = 0;
     // Writes the given changes and deletions in one transaction.
-    virtual bool save(const std::map<std::string, Value>& changed,
-                      const std::vector<std::string>& deleted, Log& log) = 0;
+    virtual bool save(const std::map<std::string, Value>& changed, const std::vector<std::string>& deleted,
+                      Log& log) = 0;
 };
 
 class Settings {

@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 constexpr int kInt = 0;
 constexpr int kString = 1;
 constexpr int kBusyTimeoutMs = 5000;
-constexpr int kOpenRetries = 100;   // with kRetryPauseMs: up to 2 s of retries at start
+constexpr int kOpenRetries = 100;  // with kRetryPauseMs: up to 2 s of retries at start
 constexpr int kRetryPauseMs = 20;
 
 // One prepared statement, finalised on every way out.
@@ -69,7 +69,8 @@ bool isDamage(int code) {
 
 class SqliteStore final : public SettingsStore {
 public:
-    explicit SqliteStore(std::string dir) : dir_(std::move(dir)), path_((fs::path(dir_) / "settings.db").string()) {}
+    explicit SqliteStore(std::string dir)
+        : dir_(std::move(dir)), path_((fs::path(dir_) / "settings.db").string()) {}
     ~SqliteStore() override { close(); }
 
     bool load(std::map<std::string, Value>& out, Log& log) override {
@@ -104,8 +105,7 @@ public:
         std::error_code ignored;
         const bool unopenable = (code & 0xff) == SQLITE_CANTOPEN && fs::exists(path_, ignored);
         if (!isDamage(code) && !unopenable) {
-            log.error("Settings: cannot use " + path_ + " (" + why +
-                      "); settings are kept in memory only");
+            log.error("Settings: cannot use " + path_ + " (" + why + "); settings are kept in memory only");
             return false;
         }
         std::string moved;
@@ -188,7 +188,8 @@ private:
             return st.prepareCode();
         }
         int rc;
-        while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {}
+        while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
+        }
         if (rc != SQLITE_DONE) {
             why = lastError();
             return rc;
@@ -232,8 +233,8 @@ private:
                 // A value the game never wrote (text, a fraction, beyond an int) reads as missing,
                 // so the default applies rather than a number cut down to 32 bits.
                 const sqlite3_int64 v = sqlite3_column_int64(st.get(), 2);
-                if (sqlite3_column_type(st.get(), 2) == SQLITE_INTEGER && v >= std::numeric_limits<int>::min() &&
-                    v <= std::numeric_limits<int>::max())
+                if (sqlite3_column_type(st.get(), 2) == SQLITE_INTEGER &&
+                    v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max())
                     out[k] = static_cast<int>(v);
             } else if (kind == kString) {
                 const unsigned char* s = sqlite3_column_text(st.get(), 3);

@@ -7,10 +7,10 @@ namespace eng {
 
 class Time {
 public:
-    float deltaTime() const { return delta_; }          // game seconds of this frame
+    float deltaTime() const { return delta_; }  // game seconds of this frame
     float unscaledDeltaTime() const { return unscaled_; }
-    double time() const { return time_; }               // game seconds since launch
-    double realTime() const { return realTime_; }       // real seconds since launch
+    double time() const { return time_; }          // game seconds since launch
+    double realTime() const { return realTime_; }  // real seconds since launch
     float timeScale() const { return scale_; }
     // Below 0, or not a number at all, stops the clock: a NaN speed would poison every time after it.
     void setTimeScale(float s) { scale_ = s >= 0.f ? s : 0.f; }

@@ -65,8 +65,10 @@ int ArtLibrary::texture(plat::Video& video, const std::string& name, float scale
     } else {
         plat::Image img;
         std::string error;
-        if (!plat::rasterizeSvg(path(name), scale, img, error)) reportMissing(name, error);
-        else if ((r.id = video.createTexture(img)) < 0) reportMissing(name, "no texture for it");
+        if (!plat::rasterizeSvg(path(name), scale, img, error))
+            reportMissing(name, error);
+        else if ((r.id = video.createTexture(img)) < 0)
+            reportMissing(name, "no texture for it");
     }
     textures_[name] = r;
     return r.id;
@@ -74,8 +76,10 @@ int ArtLibrary::texture(plat::Video& video, const std::string& name, float scale
 
 void ArtLibrary::reportMissing(const std::string& name, const std::string& why) {
     if (!eng::hasCurrent() || !reported_.insert(name).second) return;
-    if (why.empty()) eng::current().log().error("Unknown picture '" + name + "'");
-    else eng::current().log().error("Cannot draw picture '" + name + "': " + why);
+    if (why.empty())
+        eng::current().log().error("Unknown picture '" + name + "'");
+    else
+        eng::current().log().error("Cannot draw picture '" + name + "': " + why);
 }
 
 void ArtLibrary::releaseTextures(plat::Video& video) {

@@ -59,8 +59,8 @@ void runBinding(const eng::Binding& b, bool flag) {
     }
     const eng::OpInfo* op = comp->classInfo().findOp(b.op);
     if (!op || !op->call) {
-        logError("Binding " + bindingName(b) + ": no operation '" + b.op + "' on " +
-                 comp->classInfo().name + " of '" + target->name + "'");
+        logError("Binding " + bindingName(b) + ": no operation '" + b.op + "' on " + comp->classInfo().name +
+                 " of '" + target->name + "'");
         return;
     }
     op->call(*comp, eng::OpArgs{b.arg.get(), flag, b.number});
@@ -69,8 +69,7 @@ void runBinding(const eng::Binding& b, bool flag) {
 void validateBinding(const eng::Binding& b, const eng::Component& owner, const std::string& field,
                      eng::SceneCheck& check) {
     if (!knownEvent(b.event))
-        check.error(owner, field,
-                    "unknown event '" + b.event + "' (click, press, down, up or finished)");
+        check.error(owner, field, "unknown event '" + b.event + "' (click, press, down, up or finished)");
     if (b.op.empty()) {
         check.error(owner, field, "a binding names no operation");
         return;
@@ -86,14 +85,15 @@ void validateBinding(const eng::Binding& b, const eng::Component& owner, const s
     }
     eng::Component* comp = boundComponent(b, *target);
     if (!comp) {
-        check.error(owner, field, "binding " + bindingName(b) + ": '" + eng::objectLabel(*target) + "' has no " +
-                                      (b.component.empty() ? "component with that operation"
-                                                           : "component " + b.component));
+        check.error(owner, field,
+                    "binding " + bindingName(b) + ": '" + eng::objectLabel(*target) + "' has no " +
+                        (b.component.empty() ? "component with that operation" : "component " + b.component));
         return;
     }
     if (!comp->classInfo().findOp(b.op))
-        check.error(owner, field, "binding " + bindingName(b) + ": " + comp->classInfo().name +
-                                      " has no operation '" + b.op + "'");
+        check.error(
+            owner, field,
+            "binding " + bindingName(b) + ": " + comp->classInfo().name + " has no operation '" + b.op + "'");
     // Every signature fits: an object operation without "arg" gets null, which the game's
     // operations accept; flag and number default to false and 0.
 }

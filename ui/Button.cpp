@@ -63,7 +63,8 @@ void Button::refresh() {
     const std::string& name = currentName();
     shown_ = name;
     if (name.empty()) return;
-    if (Picture* pic = object().getComponent<Picture>(); pic && pic->pictureName() != name) pic->setPicture(name);
+    if (Picture* pic = object().getComponent<Picture>(); pic && pic->pictureName() != name)
+        pic->setPicture(name);
 }
 
 }  // namespace ui

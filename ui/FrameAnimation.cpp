@@ -68,8 +68,8 @@ void FrameAnimation::validate(eng::SceneCheck& check) const {
     if (!(fps > 0.f) || !std::isfinite(fps)) check.error(*this, "fps", "must be above 0");
     for (size_t i = 0; i < frames.size(); ++i)
         if (check.pictureExists && !check.pictureExists(frames[i].name))
-            check.error(*this, "frames", "frame " + std::to_string(i) + ": unknown picture '" +
-                                             frames[i].name + "'");
+            check.error(*this, "frames",
+                        "frame " + std::to_string(i) + ": unknown picture '" + frames[i].name + "'");
 }
 
 }  // namespace ui

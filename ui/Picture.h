@@ -29,7 +29,10 @@ public:
     // Sets width and height to the picture's own size.
     void makePixelPerfect();
 
-    bool drawDepth(int& d) const override { d = depth; return true; }
+    bool drawDepth(int& d) const override {
+        d = depth;
+        return true;
+    }
     void awake() override;
     void validate(eng::SceneCheck& check) const override;
 
@@ -77,7 +80,10 @@ public:
     int fontSize = 32;
     int depth = 0;
     eng::Vec3 color{0.2f, 0.1f, 0.05f};
-    bool drawDepth(int& d) const override { d = depth; return true; }
+    bool drawDepth(int& d) const override {
+        d = depth;
+        return true;
+    }
     void validate(eng::SceneCheck& check) const override;
 };
 

@@ -3,8 +3,8 @@
 #include "ui/Renderer.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <cmath>
+#include <filesystem>
 
 #include "engine/Engine.h"
 #include "engine/Object.h"
@@ -18,7 +18,7 @@ namespace {
 constexpr float kLayoutW = 1280.f, kLayoutH = 720.f;
 constexpr float kPi = 3.14159265358979f;
 constexpr uint8_t kBarR = 18, kBarG = 12, kBarB = 10;  // the dark letterbox
-constexpr size_t kTextCacheMax = 256;                   // labels that count change every second
+constexpr size_t kTextCacheMax = 256;                  // labels that count change every second
 constexpr int kMaxPointSize = 512;
 
 uint8_t channel(float v) {
@@ -43,8 +43,8 @@ bool drawable(const plat::DrawCmd& c, float screenW, float screenH) {
 // width and height factors in that turned frame (a negative width factor mirrors it).
 // Turns about x or y (a leaf flipping over) narrow or mirror the picture.
 struct Placement {
-    float cx = 0.f, cy = 0.f;    // world centre
-    float angle = 0.f;           // screen degrees, clockwise
+    float cx = 0.f, cy = 0.f;  // world centre
+    float angle = 0.f;         // screen degrees, clockwise
     float sx = 1.f, sy = 1.f;
 };
 
@@ -71,8 +71,10 @@ void Renderer::collect(const eng::Object& o, std::vector<Item>& out) {
     if (!o.activeSelf()) return;
     for (auto& c : o.components()) {
         if (!c->enabled()) continue;
-        if (auto* p = dynamic_cast<const Picture*>(c.get())) out.push_back({p->depth, out.size(), p, nullptr});
-        else if (auto* l = dynamic_cast<const Label*>(c.get())) out.push_back({l->depth, out.size(), nullptr, l});
+        if (auto* p = dynamic_cast<const Picture*>(c.get()))
+            out.push_back({p->depth, out.size(), p, nullptr});
+        else if (auto* l = dynamic_cast<const Label*>(c.get()))
+            out.push_back({l->depth, out.size(), nullptr, l});
     }
     for (auto& child : o.children()) collect(*child, out);
 }
@@ -100,8 +102,12 @@ float Renderer::scale() const {
 
 float Renderer::offsetX() const { return (static_cast<float>(video_.width()) - kLayoutW * scale()) * 0.5f; }
 float Renderer::offsetY() const { return (static_cast<float>(video_.height()) - kLayoutH * scale()) * 0.5f; }
-float Renderer::screenX(float layoutX) const { return static_cast<float>(video_.width()) * 0.5f + layoutX * scale(); }
-float Renderer::screenY(float layoutY) const { return static_cast<float>(video_.height()) * 0.5f - layoutY * scale(); }
+float Renderer::screenX(float layoutX) const {
+    return static_cast<float>(video_.width()) * 0.5f + layoutX * scale();
+}
+float Renderer::screenY(float layoutY) const {
+    return static_cast<float>(video_.height()) * 0.5f - layoutY * scale();
+}
 
 void Renderer::addOverlay(Overlay* o) {
     if (o && std::find(overlays_.begin(), overlays_.end(), o) == overlays_.end()) overlays_.push_back(o);
@@ -172,7 +178,8 @@ void Renderer::drawScene(const eng::Scene& scene) {
             if (l.text.empty()) continue;
             const int pt = std::clamp(static_cast<int>(std::lround(static_cast<float>(l.fontSize) * s)), 1,
                                       kMaxPointSize);
-            const TextTexture& t = text(l.text, pt, channel(l.color.x), channel(l.color.y), channel(l.color.z));
+            const TextTexture& t =
+                text(l.text, pt, channel(l.color.x), channel(l.color.y), channel(l.color.z));
             if (t.id < 0) continue;
             cmd.texture = t.id;
             w = static_cast<float>(t.width) * std::fabs(at.sx);
@@ -242,9 +249,11 @@ void Renderer::drawPicture(const std::string& name, float cx, float cy, float w,
     video_.draw(cmd);
 }
 
-void Renderer::drawText(const std::string& str, float cx, float cy, int size, uint8_t r, uint8_t g, uint8_t b) {
+void Renderer::drawText(const std::string& str, float cx, float cy, int size, uint8_t r, uint8_t g,
+                        uint8_t b) {
     if (str.empty()) return;
-    const int pt = std::clamp(static_cast<int>(std::lround(static_cast<float>(size) * scale())), 1, kMaxPointSize);
+    const int pt =
+        std::clamp(static_cast<int>(std::lround(static_cast<float>(size) * scale())), 1, kMaxPointSize);
     const TextTexture& t = text(str, pt, r, g, b);
     if (t.id < 0) return;
     plat::DrawCmd cmd;

@@ -11,7 +11,10 @@
 
 #include "platform/Platform.h"
 
-namespace eng { class Scene; class Object; }
+namespace eng {
+class Scene;
+class Object;
+}  // namespace eng
 
 namespace ui {
 

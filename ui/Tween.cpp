@@ -133,8 +133,10 @@ void Tween::advance(float dt) {
     float f = factor_ + (forward_ ? step : -step);
     if (!std::isfinite(f)) f = forward_ ? 1.f : 0.f;
     if (style == "loop") {
-        if (jump) f = forward_ ? 1.f : 0.f;
-        else if (f > 1.f || f < 0.f) f -= std::floor(f);
+        if (jump)
+            f = forward_ ? 1.f : 0.f;
+        else if (f > 1.f || f < 0.f)
+            f -= std::floor(f);
     } else if (style == "pingPong") {
         // The phase runs 0..2 one way and back; the direction is the half it lands in.
         float phase = forward_ ? factor_ : 2.f - factor_;
@@ -171,17 +173,22 @@ void Tween::validate(eng::SceneCheck& check) const {
     if (!std::isfinite(delay) || delay < 0.f) check.error(*this, "delay", "must be 0 or more");
     if (!knownCurve(curve))
         check.error(*this, "curve", "unknown curve '" + curve + "' (linear, easeIn, easeOut, easeInOut)");
-    if (!knownStyle(style)) check.error(*this, "style", "unknown style '" + style + "' (once, loop, pingPong)");
+    if (!knownStyle(style))
+        check.error(*this, "style", "unknown style '" + style + "' (once, loop, pingPong)");
     for (const eng::Binding& b : onFinished) validateBinding(b, *this, "onFinished", check);
 }
 
 void TweenPosition::apply(float t) {
     const eng::Vec3 p = eng::Vec3::lerp(from, to, t);
-    if (worldSpace) object().setPosition(p);
-    else object().localPosition = p;
+    if (worldSpace)
+        object().setPosition(p);
+    else
+        object().localPosition = p;
 }
 
-void TweenRotation::apply(float t) { object().localRotation = eng::Quat::fromEuler(eng::Vec3::lerp(from, to, t)); }
+void TweenRotation::apply(float t) {
+    object().localRotation = eng::Quat::fromEuler(eng::Vec3::lerp(from, to, t));
+}
 
 void TweenScale::apply(float t) { object().localScale = eng::Vec3::lerp(from, to, t); }
 
@@ -191,13 +198,16 @@ void TweenAlpha::apply(float t) {
 
 void TweenAlpha::validate(eng::SceneCheck& check) const {
     Tween::validate(check);
-    if (!object().getComponent<Picture>()) check.error(*this, "", "needs a Texture or Sprite on the same object");
+    if (!object().getComponent<Picture>())
+        check.error(*this, "", "needs a Texture or Sprite on the same object");
 }
 
 void MoveTween::apply(float t) {
     const eng::Vec3 p = eng::Vec3::lerp(from, to, t);
-    if (worldSpace) object().setPosition(p);
-    else object().localPosition = p;
+    if (worldSpace)
+        object().setPosition(p);
+    else
+        object().localPosition = p;
 }
 
 template <class T>

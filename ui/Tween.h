@@ -11,8 +11,8 @@ class Tween : public eng::Component {
 public:
     float duration = 1.f;
     float delay = 0.f;
-    std::string curve = "linear";  // linear, easeIn, easeOut, easeInOut
-    std::string style = "once";    // once, loop, pingPong
+    std::string curve = "linear";          // linear, easeIn, easeOut, easeInOut
+    std::string style = "once";            // once, loop, pingPong
     std::vector<eng::Binding> onFinished;  // run when a "once" play reaches its end
 
     // Runs from the current point toward the end (forward) or the start (reverse) and
@@ -39,7 +39,7 @@ protected:
 
 private:
     void advance(float dt);
-    void finish();  // end of a "once" play: end value, disable, finished bindings
+    void finish();                // end of a "once" play: end value, disable, finished bindings
     bool playRequested_ = false;  // told to play before its first run
     bool started_ = false;        // the delay has been taken since the last reset
 };
@@ -49,6 +49,7 @@ class TweenPosition : public Tween {
 public:
     eng::Vec3 from, to;
     bool worldSpace = false;
+
 protected:
     void apply(float t) override;
 };
@@ -65,6 +66,7 @@ class TweenScale : public Tween {
     ENG_COMPONENT(TweenScale)
 public:
     eng::Vec3 from{1, 1, 1}, to{1, 1, 1};
+
 protected:
     void apply(float t) override;
 };
@@ -74,6 +76,7 @@ class TweenAlpha : public Tween {
 public:
     float from = 1.f, to = 1.f;
     void validate(eng::SceneCheck& check) const override;
+
 protected:
     void apply(float t) override;  // the Picture on the same object
 };
@@ -92,6 +95,7 @@ class MoveTween : public Tween {
 public:
     eng::Vec3 from, to;
     bool worldSpace = true;
+
 protected:
     void apply(float t) override;
 };

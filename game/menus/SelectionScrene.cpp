@@ -40,7 +40,8 @@ ENG_REGISTER(BookLeaf, eng::Component) {
 }
 
 const SelectionScrene::Side SelectionScrene::kLeft{"Left", "LeftBeComeRight", "PlayTween2PAgeL", false, true};
-const SelectionScrene::Side SelectionScrene::kRight{"rigth", "RightBeComeLeft", "PlayTween2PAgeR", true, false};
+const SelectionScrene::Side SelectionScrene::kRight{"rigth", "RightBeComeLeft", "PlayTween2PAgeR", true,
+                                                    false};
 
 namespace {
 
@@ -212,12 +213,14 @@ void SelectionScrene::OnPageClick(eng::Object* obj) {
 }
 
 void SelectionScrene::PushPanelMixingPanel() {
-    if (GameNavigationController* nav = GameNavigationController::Instance()) nav->PushPanel(GameState::MixingScene);
+    if (GameNavigationController* nav = GameNavigationController::Instance())
+        nav->PushPanel(GameState::MixingScene);
 }
 
 void SelectionScrene::OnHomeButtonclick() {
     if (SoundManager* s = sound()) s->PlayButtonClickSound();
-    if (GameNavigationController* nav = GameNavigationController::Instance()) nav->PopMenuToState(GameState::MainMenu);
+    if (GameNavigationController* nav = GameNavigationController::Instance())
+        nav->PopMenuToState(GameState::MainMenu);
 }
 
 void SelectionScrene::validate(eng::SceneCheck& check) const {
@@ -225,7 +228,8 @@ void SelectionScrene::validate(eng::SceneCheck& check) const {
     if (!gesture) check.error(*this, "gesture", "must name the hand hint");
     if (!pageParticles) check.error(*this, "pageParticles", "must name the particles");
     for (size_t i = 0; i < bookPages.size(); ++i)
-        if (!bookPages[i]) check.error(*this, "bookPages", "entry " + std::to_string(i) + " names no BoxCollider");
+        if (!bookPages[i])
+            check.error(*this, "bookPages", "entry " + std::to_string(i) + " names no BoxCollider");
 
     const MixingScene* mixing = object().scene() ? mixingTemplate(*object().scene()) : nullptr;
     forEachBound(object(), *this, "OnPageClick", [&](const eng::Object& owner, const eng::Object* recipe) {
@@ -237,7 +241,8 @@ void SelectionScrene::validate(eng::SceneCheck& check) const {
             check.error(*this, "", at + ": its Texture must be named with the recipe's number");
         else if (mixing && (static_cast<size_t>(n) >= mixing->mainFruits.size() ||
                             static_cast<size_t>(n) >= mixing->smallFruits.size()))
-            check.error(*this, "", at + ": recipe " + std::to_string(n) + " has no fruit on the mixing table");
+            check.error(*this, "",
+                        at + ": recipe " + std::to_string(n) + " has no fruit on the mixing table");
         if (!isLeafTag(recipe->tag)) check.error(*this, "", at + ": tag '" + recipe->tag + "' names no side");
         if (!recipe->child(0)) check.error(*this, "", at + ": needs a first child to show when chosen");
     });
@@ -253,8 +258,7 @@ void SelectionScrene::validate(eng::SceneCheck& check) const {
             if (rotations < 2 || moves < 1)
                 check.error(*this, "", at + ": the leaf needs two TweenRotation and a TweenPosition");
             if (!leaf->getComponent<ui::Texture>()) check.error(*this, "", at + ": the leaf needs a Texture");
-            if (!backPicture(*leaf))
-                check.error(*this, "", at + ": the leaf's first child needs a picture");
+            if (!backPicture(*leaf)) check.error(*this, "", at + ": the leaf's first child needs a picture");
             if (!isLeafTag(leaf->tag)) check.error(*this, "", at + ": tag '" + leaf->tag + "' names no side");
         });
     }
@@ -283,8 +287,10 @@ void BookLeaf::refresh() {
     const int depth = own->depth;
     std::function<void(eng::Object&)> sync = [&](eng::Object& o) {
         for (auto& c : o.components())
-            if (auto* p = dynamic_cast<ui::Picture*>(c.get())) p->depth = depth;
-            else if (auto* l = dynamic_cast<ui::Label*>(c.get())) l->depth = depth;
+            if (auto* p = dynamic_cast<ui::Picture*>(c.get()))
+                p->depth = depth;
+            else if (auto* l = dynamic_cast<ui::Label*>(c.get()))
+                l->depth = depth;
         for (auto& child : o.children()) sync(*child);
     };
     for (auto& child : object().children()) sync(*child);

@@ -14,8 +14,8 @@ ENG_REGISTER(BaseItem, eng::Component) {
     r.field("coin_price", &BaseItem::coin_price);
 }
 
-BaseItem::BaseItem(std::string id_, std::string name_, std::string imageName_, bool currency,
-                   bool experience, int price)
+BaseItem::BaseItem(std::string id_, std::string name_, std::string imageName_, bool currency, bool experience,
+                   int price)
     : id(std::move(id_)),
       name(std::move(name_)),
       imageName(std::move(imageName_)),

@@ -31,7 +31,6 @@ ENG_REGISTER(MixingScene, BasePanel) {
     r.op("OnPouringButtonClick", &MixingScene::OnPouringButtonClick);
 }
 
-
 namespace {
 void clickSound() {
     if (SoundManager* s = Singleton<SoundManager>::Instance()) s->PlayButtonClickSound();
@@ -122,8 +121,9 @@ void MixingScene::OnPouringButtonClick() {
 void MixingScene::validate(eng::SceneCheck& check) const {
     BasePanel::validate(check);
     if (static_cast<int>(onScreenItems.size()) < kToolCount)
-        check.error(*this, "onScreenItems", "needs the " + std::to_string(kToolCount) +
-                                                " tools, has " + std::to_string(onScreenItems.size()));
+        check.error(*this, "onScreenItems",
+                    "needs the " + std::to_string(kToolCount) + " tools, has " +
+                        std::to_string(onScreenItems.size()));
     for (size_t i = 0; i < onScreenItems.size(); ++i) {
         const std::string entry = "entry " + std::to_string(i);
         const eng::Object* item = onScreenItems[i].get();
@@ -137,20 +137,20 @@ void MixingScene::validate(eng::SceneCheck& check) const {
         if (!item->getComponent<ToolController>())
             check.error(*this, "onScreenItems", entry + " ('" + item->name + "') has no ToolController");
         const ToolPattern* tool = toolOf(*item);
-        if (!tool)
-            check.error(*this, "onScreenItems", entry + " ('" + item->name + "') has no tool child");
+        if (!tool) check.error(*this, "onScreenItems", entry + " ('" + item->name + "') has no tool child");
         const bool last = static_cast<int>(i) == kToolCount - 1;
         if (tool && last && !dynamic_cast<const Mixture*>(tool))
             check.error(*this, "onScreenItems", entry + " must be the mixer, which ends the table");
     }
     if (mainFruits.empty()) check.error(*this, "mainFruits", "needs at least one fruit picture");
     if (mainFruits.size() != smallFruits.size())
-        check.error(*this, "smallFruits", "must list as many fruits as mainFruits (" +
-                                              std::to_string(mainFruits.size()) + ")");
+        check.error(*this, "smallFruits",
+                    "must list as many fruits as mainFruits (" + std::to_string(mainFruits.size()) + ")");
     if (!fruitInmainBowl) check.error(*this, "fruitInmainBowl", "must name a Texture picture");
     if (!fruitInSmallBowl) check.error(*this, "fruitInSmallBowl", "must name a Texture picture");
     if (!PuringButton) check.error(*this, "PuringButton", "must name an object");
     if (!holdsBowl(object()))
-        check.error(*this, "", std::string("no object tagged '") + ToolPattern::kTargetTag +
-                                   "' with a BoxCollider inside the panel: no tool could dock");
+        check.error(*this, "",
+                    std::string("no object tagged '") + ToolPattern::kTargetTag +
+                        "' with a BoxCollider inside the panel: no tool could dock");
 }

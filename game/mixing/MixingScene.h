@@ -8,7 +8,9 @@
 #include "engine/RegistryBuilder.h"
 #include "game/shell/BasePanel.h"
 
-namespace ui { class Texture; }
+namespace ui {
+class Texture;
+}
 
 class MixingScene : public BasePanel {
     ENG_COMPONENT(MixingScene)

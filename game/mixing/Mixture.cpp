@@ -102,8 +102,7 @@ void Mixture::validate(eng::SceneCheck& check) const {
     if (!milk) check.error(*this, "milk", "must name a Texture picture");
     if (!egg) check.error(*this, "egg", "must name a Texture picture");
     if (!fruit) check.error(*this, "fruit", "must name a Texture picture");
-    if (mistureOrignalSprite.name.empty())
-        check.error(*this, "mistureOrignalSprite", "must name a picture");
+    if (mistureOrignalSprite.name.empty()) check.error(*this, "mistureOrignalSprite", "must name a picture");
     if (!object().getComponent<ui::Texture>())
         check.error(*this, "", "the mixer's own Texture picture must sit on '" + object().name + "'");
 }

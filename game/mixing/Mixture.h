@@ -7,7 +7,10 @@
 #include "engine/Routine.h"
 #include "game/mixing/ToolPattern.h"
 
-namespace ui { class Sprite; class Texture; }
+namespace ui {
+class Sprite;
+class Texture;
+}  // namespace ui
 
 class Mixture : public ToolPattern {
     ENG_COMPONENT(Mixture)

@@ -6,7 +6,9 @@
 #include "engine/Routine.h"
 #include "game/mixing/ToolPattern.h"
 
-namespace ui { class Texture; }
+namespace ui {
+class Texture;
+}
 
 class PourTool : public ToolPattern {
     ENG_COMPONENT(PourTool)

@@ -153,11 +153,13 @@ void ToolPattern::validateTool(eng::SceneCheck& check, int rotations, int positi
     else if (!trigger->isTrigger)
         check.error(*this, "", "the tool child's BoxCollider on '" + object().name + "' must be a trigger");
     if (rotationCount(*tool) < rotations)
-        check.error(*this, "", "the tool object '" + tool->name + "' needs " +
-                                   std::to_string(rotations) + " rotation tweens");
+        check.error(
+            *this, "",
+            "the tool object '" + tool->name + "' needs " + std::to_string(rotations) + " rotation tweens");
     if (positionCount(*tool) < positions)
-        check.error(*this, "", "the tool object '" + tool->name + "' needs " +
-                                   std::to_string(positions) + " position tweens");
+        check.error(
+            *this, "",
+            "the tool object '" + tool->name + "' needs " + std::to_string(positions) + " position tweens");
 }
 
 void ToolPattern::validateRef(eng::SceneCheck& check, const eng::Ref<eng::Object>& ref,

@@ -7,7 +7,10 @@
 #include "engine/Component.h"
 #include "engine/Ref.h"
 
-namespace eng { class Object; class SceneCheck; }
+namespace eng {
+class Object;
+class SceneCheck;
+}  // namespace eng
 class ToolController;
 class SoundManager;
 

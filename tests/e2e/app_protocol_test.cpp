@@ -302,9 +302,12 @@ TEST(AppProtocol, AdvanceRoundsSecondsUpToWholeFramesAtTheFrameRate) {
 TEST(AppProtocol, ObjectRepliesCarryTheFieldsOfTheirPartsOnly) {
     GameProcess g;
     g.send({{"cmd", "advance"}, {"frames", 2}});
-    const std::vector<std::string> optional = {"picture", "alpha", "fill", "depth", "mirrored",
-                                               "pictureEnabled", "text", "colliderEnabled", "dragEnabled",
-                                               "controllerEnabled", "isPress"};
+    const std::vector<std::string> optional = {"picture",     "alpha",
+                                               "fill",        "depth",
+                                               "mirrored",    "pictureEnabled",
+                                               "text",        "colliderEnabled",
+                                               "dragEnabled", "controllerEnabled",
+                                               "isPress"};
     struct Case {
         std::string sel;
         std::map<std::string, Json::value_t> fields;  // the optional fields present, with their types

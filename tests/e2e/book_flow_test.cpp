@@ -100,7 +100,8 @@ TEST(BookFlow, TheLockedRecipeOpensWithARewardedVideoAndStaysOpenAtTheNextLaunch
         b.advance(1.0);
         EXPECT_EQ(b.stack(), Json::array({"MainMenu", "SelectionScene"}));
         EXPECT_EQ(b.fruit(), 0);
-        ASSERT_TRUE(b.send({{"cmd", "ad"}, {"action", "reward"}}).value("ok", false)) << "a video is on screen";
+        ASSERT_TRUE(b.send({{"cmd", "ad"}, {"action", "reward"}}).value("ok", false))
+            << "a video is on screen";
         b.advance(0.1);
         b.send({{"cmd", "ad"}, {"action", "close"}});
         EXPECT_EQ(b.send({{"cmd", "settings"}})["settings"].value("Recipe3LeafRight2", 0), 1);

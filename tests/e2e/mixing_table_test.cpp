@@ -1,9 +1,9 @@
 // Plays the mixing table through the real binary: from the main menu to a recipe, each tool
 // dragged onto the bowl in turn, then the pouring button on to the pouring table.
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "tests/e2e/support/Driver.h"
 #include "tests/e2e/support/GameProcess.h"

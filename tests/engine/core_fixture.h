@@ -2,10 +2,10 @@
 // journal that test components write their notices into.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "engine/Engine.h"
 
@@ -24,7 +24,9 @@ inline std::string label(const eng::Component& c) {
     return c.object().name + "#" + std::to_string(i);
 }
 
-inline void note(const eng::Component& c, const std::string& what) { journal().push_back(label(c) + " " + what); }
+inline void note(const eng::Component& c, const std::string& what) {
+    journal().push_back(label(c) + " " + what);
+}
 
 class CoreTest : public ::testing::Test {
 protected:

@@ -1,11 +1,10 @@
 // Lifecycle notices of components: creation, enable, first run, updates, disable, destroy,
 // and the order the frame loop runs its phases in.
-#include "tests/engine/core_fixture.h"
-
 #include <map>
 #include <stdexcept>
 
 #include "engine/Routine.h"
+#include "tests/engine/core_fixture.h"
 
 using coretest::CoreTest;
 using coretest::note;
@@ -238,7 +237,8 @@ struct RecordingStore : eng::SettingsStore {
     std::vector<std::map<std::string, Value>>* saves;
     explicit RecordingStore(std::vector<std::map<std::string, Value>>* s) : saves(s) {}
     bool load(std::map<std::string, Value>&, eng::Log&) override { return true; }
-    bool save(const std::map<std::string, Value>& changed, const std::vector<std::string>&, eng::Log&) override {
+    bool save(const std::map<std::string, Value>& changed, const std::vector<std::string>&,
+              eng::Log&) override {
         saves->push_back(changed);
         return true;
     }

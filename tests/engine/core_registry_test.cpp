@@ -1,8 +1,8 @@
 // The class registry: field kinds deduced from member types, scene values read and rendered,
 // bad values refused with a reason, operations by name, and look-ups through the bases.
-#include "tests/engine/core_fixture.h"
-
 #include <map>
+
+#include "tests/engine/core_fixture.h"
 
 using coretest::CoreTest;
 
@@ -124,9 +124,9 @@ TEST_F(RegistryTest, FieldKindsAreDeducedFromMemberTypes) {
     const eng::ClassInfo& cls = Fielded::staticClass();
     using K = eng::FieldKind;
     const std::pair<const char*, K> kinds[] = {
-        {"flag", K::Bool},         {"count", K::Int},    {"amount", K::Float},       {"text", K::String},
-        {"pos", K::Vec3},          {"turn", K::Quat},    {"speed", K::Enum},         {"picture", K::Picture},
-        {"clip", K::Clip},         {"target", K::ObjectRef}, {"next", K::ComponentRef}, {"binding", K::Binding},
+        {"flag", K::Bool},   {"count", K::Int},        {"amount", K::Float},      {"text", K::String},
+        {"pos", K::Vec3},    {"turn", K::Quat},        {"speed", K::Enum},        {"picture", K::Picture},
+        {"clip", K::Clip},   {"target", K::ObjectRef}, {"next", K::ComponentRef}, {"binding", K::Binding},
         {"counts", K::Array}};
     for (auto& [name, kind] : kinds) {
         const eng::FieldInfo* f = cls.findField(name);
@@ -185,7 +185,8 @@ TEST_F(RegistryTest, SceneValuesAreReadOrRefusedWithAReason) {
         {"counts", 4, "error: expected an array, not 4"},
         {"targets", {"a", nullptr, "b"}, "[\"Apple\",null,\"Banana\"]"},
         {"targets", {"a", "zz"}, "error: [1]: unknown id 'zz'"},
-        {"binding", {{"event", "press"}, {"target", "a"}, {"component", "Fielded"}, {"op", "Plain"}, {"number", 2}},
+        {"binding",
+         {{"event", "press"}, {"target", "a"}, {"component", "Fielded"}, {"op", "Plain"}, {"number", 2}},
          R"({"arg":null,"component":"Fielded","event":"press","number":2,"op":"Plain","target":"Apple"})"},
         {"binding", {{"target", "zz"}}, "error: target: unknown id 'zz'"},
         {"binding", {{"ops", "Plain"}}, "error: unknown binding key 'ops'"},
@@ -226,8 +227,11 @@ TEST_F(RegistryTest, RenderedReferencesFollowTheirTargetsLife) {
 TEST_F(RegistryTest, OperationsTakeTheirArgumentsBySignature) {
     const eng::ClassInfo& cls = Fielded::staticClass();
     using S = eng::OpInfo::Sig;
-    const std::pair<const char*, S> sigs[] = {
-        {"Plain", S::None}, {"WithObject", S::Object}, {"WithFlag", S::Bool}, {"WithNumber", S::Int}, {"WithBoth", S::ObjectInt}};
+    const std::pair<const char*, S> sigs[] = {{"Plain", S::None},
+                                              {"WithObject", S::Object},
+                                              {"WithFlag", S::Bool},
+                                              {"WithNumber", S::Int},
+                                              {"WithBoth", S::ObjectInt}};
     eng::OpArgs args{a, true, 4};
     for (auto& [name, sig] : sigs) {
         const eng::OpInfo* op = cls.findOp(name);
@@ -269,15 +273,16 @@ TEST_F(RegistryTest, ClassesAreKnownByNameWithTheirBases) {
 }
 
 TEST(Rotation, EulerAnglesRoundTrip) {
-    const eng::Vec3 cases[] = {{0, 0, 0},    {0, 0, 90},  {0, 0, -90}, {0, 0, 45},
-                               {0, 0, 179},  {30, 0, 0},  {0, 40, 0},  {10, 20, 30}};
+    const eng::Vec3 cases[] = {{0, 0, 0},   {0, 0, 90}, {0, 0, -90}, {0, 0, 45},
+                               {0, 0, 179}, {30, 0, 0}, {0, 40, 0},  {10, 20, 30}};
     for (const eng::Vec3& e : cases) {
         const eng::Vec3 back = eng::Quat::fromEuler(e).toEuler();
         EXPECT_NEAR(back.x, e.x, 1e-3) << e.x << " " << e.y << " " << e.z;
         EXPECT_NEAR(back.y, e.y, 1e-3) << e.x << " " << e.y << " " << e.z;
         EXPECT_NEAR(back.z, e.z, 1e-3) << e.x << " " << e.y << " " << e.z;
     }
-    EXPECT_NEAR(eng::Quat::fromEuler({0, 0, 270}).toEuler().z, -90.f, 1e-3) << "angles read back in -180..180";
+    EXPECT_NEAR(eng::Quat::fromEuler({0, 0, 270}).toEuler().z, -90.f, 1e-3)
+        << "angles read back in -180..180";
     const eng::Vec3 v = eng::Quat::fromEuler({0, 0, 90}).rotate({1, 0, 0});
     EXPECT_NEAR(v.x, 0.f, 1e-6);
     EXPECT_NEAR(v.y, 1.f, 1e-6) << "a positive z turn is counter-clockwise with y up";

@@ -1,10 +1,9 @@
 // Stepped routines: waits at 60 fps, end-of-frame steps, ownership (deactivation and destroy
 // stop them, disabling does not) and failures.
-#include "tests/engine/core_fixture.h"
-
 #include <stdexcept>
 
 #include "engine/Routine.h"
+#include "tests/engine/core_fixture.h"
 
 using coretest::CoreTest;
 using Lines = std::vector<std::string>;

@@ -128,7 +128,8 @@ protected:
         root->inside.reset(fruit);
         root->outside.reset(outsider);
         root->peer.reset(f1);
-        root->list = {eng::Ref<eng::Object>(fruit), eng::Ref<eng::Object>(outsider), eng::Ref<eng::Object>(bowl)};
+        root->list = {eng::Ref<eng::Object>(fruit), eng::Ref<eng::Object>(outsider),
+                      eng::Ref<eng::Object>(bowl)};
         root->peers = {eng::Ref<Linker>(f1), eng::Ref<Linker>(f0)};
         root->binding.target.reset(fruit);
         root->binding.arg.reset(outsider);
@@ -205,7 +206,8 @@ TEST_F(TemplateCopyTest, TemplatesAreNeverFoundNorCountedNorUpdated) {
     eng::Object* copy = scene().instantiate(*bowl);
     EXPECT_EQ(scene().findByName("Bowl"), copy);
     EXPECT_EQ(scene().countWithTag("bowl"), 1);
-    EXPECT_EQ(scene().findObjectOfType<Linker>(), copy->getComponent<LinkerPlus>()) << "derived classes count";
+    EXPECT_EQ(scene().findObjectOfType<Linker>(), copy->getComponent<LinkerPlus>())
+        << "derived classes count";
     EXPECT_EQ(scene().findObjectsOfType<Linker>().size(), 3u);
 }
 

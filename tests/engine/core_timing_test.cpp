@@ -1,8 +1,8 @@
 // Timed calls by name and the game clock: due frames at 60 fps, order and ties, calls that
 // keep going while hidden, die with their component, and unknown names.
-#include "tests/engine/core_fixture.h"
-
 #include <limits>
+
+#include "tests/engine/core_fixture.h"
 
 using coretest::CoreTest;
 using Lines = std::vector<std::string>;
@@ -48,14 +48,15 @@ TEST_F(TimingTest, CallRunsInTheFirstFrameItsDelayHasPassed) {
         int frame;
     };
     // 0.7 s at 60 fps is 42 frames even though 42 float frame times add up a hair short.
-    const Case cases[] = {{0.7f, 1.f / 60.f, 42}, {1.f, 1.f / 60.f, 60}, {0.02f, 1.f / 60.f, 2},
+    const Case cases[] = {{0.7f, 1.f / 60.f, 42}, {1.f, 1.f / 60.f, 60},  {0.02f, 1.f / 60.f, 2},
                           {0.f, 1.f / 60.f, 1},   {0.5f, 1.f / 30.f, 15}, {2.f, 0.25f, 8}};
     for (const Case& c : cases) {
         coretest::journal().clear();
         const auto start = engine.time().frameCount();
         probe->invoke("A", c.delay);
         for (int i = 0; i < c.frame + 3; ++i) engine.runFrame(c.dt);
-        ASSERT_EQ(take(), Lines{"A@" + std::to_string(start + c.frame)}) << "delay " << c.delay << " dt " << c.dt;
+        ASSERT_EQ(take(), Lines{"A@" + std::to_string(start + c.frame)})
+            << "delay " << c.delay << " dt " << c.dt;
     }
 }
 

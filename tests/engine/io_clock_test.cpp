@@ -7,8 +7,8 @@ using eng::DateTime;
 using eng::LocalClock;
 
 TEST(IoClock, ParsesAndPrintsIsoText) {
-    for (const char* text : {"2026-12-23T15:40:06", "2024-02-29T00:00:00", "2000-02-29T23:59:59",
-                             "1970-01-01T00:00:00"}) {
+    for (const char* text :
+         {"2026-12-23T15:40:06", "2024-02-29T00:00:00", "2000-02-29T23:59:59", "1970-01-01T00:00:00"}) {
         DateTime t;
         ASSERT_TRUE(DateTime::parseIso(text, t)) << text;
         EXPECT_EQ(t.toIso(), text);

@@ -66,8 +66,8 @@ TEST(IoContacts, OneEnterThenOneStayPerStepAtAnyFrameRate) {
         float dt;
         int frames;  // one second of frames
     };
-    for (Case c : {Case{1 / 60.f, 60}, Case{0.02f, 50}, Case{1 / 30.f, 30}, Case{0.05f, 20},
-                   Case{0.01f, 100}, Case{1 / 144.f, 144}}) {
+    for (Case c : {Case{1 / 60.f, 60}, Case{0.02f, 50}, Case{1 / 30.f, 30}, Case{0.05f, 20}, Case{0.01f, 100},
+                   Case{1 / 144.f, 144}}) {
         Rig rig;
         rig.run(c.dt, c.frames);
         EXPECT_EQ(rig.probe->enters, 1) << "dt " << c.dt;
@@ -138,8 +138,8 @@ TEST(IoContacts, SwitchingOffMidContactEndsItAndItBeginsAgain) {
     rig.bowlBox->setEnabled(false);
     rig.bowlBox->setEnabled(true);  // off and on between two steps still breaks the contact
     rig.run(0.02f, 2);
-    EXPECT_EQ(rig.probe->seen, (std::vector<std::string>{"enter bowl", "stay bowl", "stay bowl",
-                                                          "enter bowl", "stay bowl"}));
+    EXPECT_EQ(rig.probe->seen,
+              (std::vector<std::string>{"enter bowl", "stay bowl", "stay bowl", "enter bowl", "stay bowl"}));
 }
 
 TEST(IoContacts, SeparationEndsTheContactAndALaterOverlapEntersAgain) {

@@ -25,7 +25,9 @@ class IoPointerProbe : public eng::Component {
 public:
     void onPointerPress(bool down) override { journal.push_back(object().name + (down ? " down" : " up")); }
     void onPointerClick() override { journal.push_back(object().name + " click"); }
-    void onPointerHover(bool over) override { journal.push_back(object().name + (over ? " hover" : " unhover")); }
+    void onPointerHover(bool over) override {
+        journal.push_back(object().name + (over ? " hover" : " unhover"));
+    }
     void onPointerDrag(Vec3 d) override {
         char buf[64];
         std::snprintf(buf, sizeof buf, " drag %.2f,%.2f", d.x, d.y);
@@ -53,7 +55,9 @@ public:
         journal.push_back(object().name + " start" + (engine().input().backKeyDown() ? " back" : ""));
     }
     void onPointerPress(bool down) override { journal.push_back(object().name + (down ? " down" : " up")); }
-    void onTriggerEnter(eng::BoxCollider& other) override { journal.push_back(object().name + " enter " + other.object().name); }
+    void onTriggerEnter(eng::BoxCollider& other) override {
+        journal.push_back(object().name + " enter " + other.object().name);
+    }
 };
 ENG_REGISTER(IoStartProbe, eng::Component) {}
 
@@ -171,8 +175,10 @@ TEST_F(IoTouch, SwitchedOffCollidersTakeNoTouch) {
         void (*off)(Object& top, Object& holder);
     };
     const Case cases[] = {
-        {"collider disabled", [](Object& top, Object&) { top.getComponent<eng::BoxCollider>()->setEnabled(false); }},
-        {"not touchable", [](Object& top, Object&) { top.getComponent<eng::BoxCollider>()->touchable = false; }},
+        {"collider disabled",
+         [](Object& top, Object&) { top.getComponent<eng::BoxCollider>()->setEnabled(false); }},
+        {"not touchable",
+         [](Object& top, Object&) { top.getComponent<eng::BoxCollider>()->touchable = false; }},
         {"object hidden", [](Object& top, Object&) { top.setActive(false); }},
         {"parent hidden", [](Object&, Object& holder) { holder.setActive(false); }},
     };
@@ -198,8 +204,8 @@ TEST_F(IoTouch, ClickOnlyWhenReleasedOverTheSameObject) {
     };
     const Case cases[] = {
         {{20, -20, 0}, {"a down", "a up", "a click"}},
-        {{400, 0, 0}, {"a down", "a up"}},                // released over nothing
-        {{200, 0, 0}, {"a down", "a up"}},                // released over b: b hears nothing
+        {{400, 0, 0}, {"a down", "a up"}},  // released over nothing
+        {{200, 0, 0}, {"a down", "a up"}},  // released over b: b hears nothing
     };
     for (const Case& c : cases) {
         engine.scene().load([](eng::Scene&) {});
@@ -322,7 +328,7 @@ TEST_F(IoTouch, HoverOnlyWhenEnabledAndOnlyForAFreePointer) {
     pointer(PointerEvent::Kind::Move, {500, 0, 0});
     frame();
     EXPECT_EQ(journal, (std::vector<std::string>{"a hover", "a unhover", "b hover", "b unhover", "b down",
-                                                  "b up", "b click", "b hover", "b unhover"}));
+                                                 "b up", "b click", "b hover", "b unhover"}));
 }
 
 TEST_F(IoTouch, BackKeyIsDownForExactlyOneFrame) {
@@ -336,7 +342,7 @@ TEST_F(IoTouch, BackKeyIsDownForExactlyOneFrame) {
 
 TEST_F(IoTouch, PointsNoScreenHasAndFaultyHandlersSpoilNoTouch) {
     Object* a = button("a", {0, 0, 0});
-    a->addComponent<IoThrower>();  // after the probe: the probe hears first
+    a->addComponent<IoThrower>();                  // after the probe: the probe hears first
     Object* b = engine.scene().createObject("b");  // here the thrower hears first
     b->localPosition = {300, 0, 0};
     b->addComponent<eng::BoxCollider>();
@@ -354,8 +360,8 @@ TEST_F(IoTouch, PointsNoScreenHasAndFaultyHandlersSpoilNoTouch) {
     pointer(PointerEvent::Kind::Down, {300, 0, 0});
     pointer(PointerEvent::Kind::Up, {300, 0, 0});
     frame();
-    EXPECT_EQ(journal, (std::vector<std::string>{"a down", "a drag 10.00,0.00", "a up", "a click", "b down", "b up",
-                                                 "b click"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"a down", "a drag 10.00,0.00", "a up", "a click", "b down",
+                                                 "b up", "b click"}));
     EXPECT_NEAR(input.pointerWorld().x, 300.f, 1e-3);
     EXPECT_FALSE(input.pointerHeld());
     int faults = 0;

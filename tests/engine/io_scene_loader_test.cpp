@@ -98,9 +98,8 @@ protected:
     void SetUp() override {
         engine.log().echo = false;
         awakes = 0;
-        dir = fs::temp_directory_path() /
-              ("io_loader_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = fs::temp_directory_path() / ("io_loader_" + std::to_string(::getpid()) + "_" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
     }
     void TearDown() override { fs::remove_all(dir); }
@@ -264,8 +263,8 @@ TEST_F(IoLoader, EachErrorNamesFileObjectAndFieldAndNothingIsLeft) {
     // Twenty defs each using the next twice: a million objects from a few lines.
     std::string bomb = R"({ "defs": { "d20": { "name": "Leaf" })";
     for (int i = 19; i >= 0; --i)
-        bomb += ", \"d" + std::to_string(i) + R"(": { "name": "N", "children": [ { "use": "d)" + std::to_string(i + 1) +
-                R"(" }, { "use": "d)" + std::to_string(i + 1) + R"(" } ] })";
+        bomb += ", \"d" + std::to_string(i) + R"(": { "name": "N", "children": [ { "use": "d)" +
+                std::to_string(i + 1) + R"(" }, { "use": "d)" + std::to_string(i + 1) + R"(" } ] })";
     bomb += R"( }, "objects": [ { "use": "d0" } ] })";
     struct Case {
         const char* what;
@@ -273,38 +272,53 @@ TEST_F(IoLoader, EachErrorNamesFileObjectAndFieldAndNothingIsLeft) {
         std::vector<std::string> expected;  // all in one error line
     };
     const std::vector<Case> cases = {
-        {"unknown component type", {{"root.json", one(R"({ "type": "Nope" })")}},
+        {"unknown component type",
+         {{"root.json", one(R"({ "type": "Nope" })")}},
          {"root.json", "object 'a'", "unknown component type 'Nope'"}},
-        {"unknown field", {{"root.json", one(probe + R"("nmber": 1 })")}},
+        {"unknown field",
+         {{"root.json", one(probe + R"("nmber": 1 })")}},
          {"root.json", "object 'a'", "IoLoaderProbe.nmber", "unknown field"}},
-        {"string for an int", {{"root.json", one(probe + R"("number": "three" })")}},
+        {"string for an int",
+         {{"root.json", one(probe + R"("number": "three" })")}},
          {"root.json", "object 'a'", "IoLoaderProbe.number"}},
-        {"bool for a float", {{"root.json", one(probe + R"("speed": true })")}},
+        {"bool for a float",
+         {{"root.json", one(probe + R"("speed": true })")}},
          {"object 'a'", "IoLoaderProbe.speed"}},
-        {"number for a string", {{"root.json", one(probe + R"("label": 3 })")}},
+        {"number for a string",
+         {{"root.json", one(probe + R"("label": 3 })")}},
          {"object 'a'", "IoLoaderProbe.label"}},
-        {"short vector", {{"root.json", one(probe + R"("offset": [1] })")}},
+        {"short vector",
+         {{"root.json", one(probe + R"("offset": [1] })")}},
          {"object 'a'", "IoLoaderProbe.offset"}},
-        {"unknown enum name", {{"root.json", one(probe + R"("colour": "Purple" })")}},
+        {"unknown enum name",
+         {{"root.json", one(probe + R"("colour": "Purple" })")}},
          {"object 'a'", "IoLoaderProbe.colour"}},
-        {"unknown id", {{"root.json", one(probe + R"("target": "nowhere" })")}},
+        {"unknown id",
+         {{"root.json", one(probe + R"("target": "nowhere" })")}},
          {"object 'a'", "IoLoaderProbe.target", "unknown id 'nowhere'"}},
-        {"object lacks the class", {{"root.json", one(probe + R"("targetComp": "b" })")}},
+        {"object lacks the class",
+         {{"root.json", one(probe + R"("targetComp": "b" })")}},
          {"object 'a'", "IoLoaderProbe.targetComp"}},
-        {"unknown id in an array", {{"root.json", one(probe + R"("items": ["a", "ghost"] })")}},
+        {"unknown id in an array",
+         {{"root.json", one(probe + R"("items": ["a", "ghost"] })")}},
          {"object 'a'", "IoLoaderProbe.items", "ghost"}},
         {"unknown binding target",
-         {{"root.json", one(probe + R"("binding": { "target": "ghost", "component": "IoLoaderTarget", "op": "Ping" } })")}},
+         {{"root.json",
+           one(probe +
+               R"("binding": { "target": "ghost", "component": "IoLoaderTarget", "op": "Ping" } })")}},
          {"object 'a'", "IoLoaderProbe.binding", "ghost"}},
-        {"unknown object key", {{"root.json", R"({ "objects": [ { "id": "a", "nmae": "A" } ] })"}},
+        {"unknown object key",
+         {{"root.json", R"({ "objects": [ { "id": "a", "nmae": "A" } ] })"}},
          {"root.json", "object 'a'", "nmae", "unknown key"}},
-        {"bad position", {{"root.json", R"({ "objects": [ { "id": "a", "position": "left" } ] })"}},
+        {"bad position",
+         {{"root.json", R"({ "objects": [ { "id": "a", "position": "left" } ] })"}},
          {"root.json", "object 'a'", "position"}},
         {"duplicate id across files",
          {{"root.json", R"({ "include": ["p/x.json"], "objects": [ { "id": "a" } ] })"},
           {"p/x.json", R"({ "objects": [ { "id": "a" } ] })"}},
          {"root.json", "object 'a'", "duplicate id 'a'", "x.json"}},
-        {"syntax error", {{"root.json", "{\n  \"objects\": [\n    { \"id\": \"a\", }\n  ]\n}"}},
+        {"syntax error",
+         {{"root.json", "{\n  \"objects\": [\n    { \"id\": \"a\", }\n  ]\n}"}},
          {"root.json:3:", "JSON syntax error"}},
         {"syntax error in an include",
          {{"root.json", R"({ "include": ["p/x.json"] })"}, {"p/x.json", "{\n \"objects\": [ \n\n ] ]"}},
@@ -313,47 +327,63 @@ TEST_F(IoLoader, EachErrorNamesFileObjectAndFieldAndNothingIsLeft) {
         {"include cycle",
          {{"root.json", R"({ "include": ["b.json"] })"}, {"b.json", R"({ "include": ["root.json"] })"}},
          {"b.json", "include cycle"}},
-        {"unknown def", {{"root.json", R"({ "objects": [ { "use": "nodef", "id": "x" } ] })"}},
+        {"unknown def",
+         {{"root.json", R"({ "objects": [ { "use": "nodef", "id": "x" } ] })"}},
          {"root.json", "object 'x'", "unknown def 'nodef'"}},
         {"relative id without a using id",
          {{"root.json", R"({ "defs": { "d": { "name": "D", "children": [ { "id": "~x" } ] } },
                             "objects": [ { "use": "d" } ] })"}},
          {"root.json", "id", "relative id"}},
         {"defs that use each other",
-         {{"root.json", R"({ "defs": { "a": { "use": "b" }, "b": { "use": "a" } }, "objects": [ { "use": "a", "id": "x" } ] })"}},
+         {{"root.json",
+           R"({ "defs": { "a": { "use": "b" }, "b": { "use": "a" } }, "objects": [ { "use": "a", "id": "x" } ] })"}},
          {"root.json", "uses itself"}},
         {"def that holds itself as a child",
-         {{"root.json", R"({ "defs": { "a": { "name": "A", "children": [ { "use": "a" } ] } }, "objects": [ { "use": "a", "id": "x" } ] })"}},
+         {{"root.json",
+           R"({ "defs": { "a": { "name": "A", "children": [ { "use": "a" } ] } }, "objects": [ { "use": "a", "id": "x" } ] })"}},
          {"root.json", "def 'a' uses itself"}},
         {"def used with components",
-         {{"root.json", R"({ "defs": { "d": { "name": "D" } }, "objects": [ { "use": "d", "id": "x", "components": [] } ] })"}},
+         {{"root.json",
+           R"({ "defs": { "d": { "name": "D" } }, "objects": [ { "use": "d", "id": "x", "components": [] } ] })"}},
          {"root.json", "object 'x'", "components"}},
         {"check of an included component",
          {{"root.json", R"({ "include": ["p/x.json"] })"},
-          {"p/x.json", R"({ "objects": [ { "id": "neg", "components": [ { "type": "IoLoaderProbe", "number": -1 } ] } ] })"}},
+          {"p/x.json",
+           R"({ "objects": [ { "id": "neg", "components": [ { "type": "IoLoaderProbe", "number": -1 } ] } ] })"}},
          {"x.json", "object 'neg'", "IoLoaderProbe.number", "must not be negative"}},
-        {"unknown picture", {{"root.json", one(probe + R"("picture": "missing" })")}},
+        {"unknown picture",
+         {{"root.json", one(probe + R"("picture": "missing" })")}},
          {"object 'a'", "IoLoaderProbe.picture", "unknown picture 'missing'"}},
-        {"unknown picture in an array", {{"root.json", one(probe + R"("frames": ["0", "missing"] })")}},
+        {"unknown picture in an array",
+         {{"root.json", one(probe + R"("frames": ["0", "missing"] })")}},
          {"object 'a'", "IoLoaderProbe.frames", "missing"}},
-        {"unknown clip", {{"root.json", one(probe + R"("clip": "nosound" })")}},
+        {"unknown clip",
+         {{"root.json", one(probe + R"("clip": "nosound" })")}},
          {"object 'a'", "IoLoaderProbe.clip", "unknown clip 'nosound'"}},
-        {"objects nested too deep", {{"root.json", R"({ "objects": [ )" + deep + " ] }"}},
+        {"objects nested too deep",
+         {{"root.json", R"({ "objects": [ )" + deep + " ] }"}},
          {"root.json", "children", "nested deeper"}},
-        {"number beyond a float", {{"root.json", one(probe + R"("speed": 1e300 })")}},
+        {"number beyond a float",
+         {{"root.json", one(probe + R"("speed": 1e300 })")}},
          {"object 'a'", "IoLoaderProbe.speed", "out of range"}},
-        {"vector beyond a float", {{"root.json", one(probe + R"("offset": [1, 1e39] })")}},
+        {"vector beyond a float",
+         {{"root.json", one(probe + R"("offset": [1, 1e39] })")}},
          {"object 'a'", "IoLoaderProbe.offset", "out of range"}},
-        {"position beyond a float", {{"root.json", R"({ "objects": [ { "id": "a", "position": [1e300, 0] } ] })"}},
+        {"position beyond a float",
+         {{"root.json", R"({ "objects": [ { "id": "a", "position": [1e300, 0] } ] })"}},
          {"root.json", "object 'a'", "position"}},
-        {"rotation beyond a float", {{"root.json", R"({ "objects": [ { "id": "a", "rotation": -1e300 } ] })"}},
+        {"rotation beyond a float",
+         {{"root.json", R"({ "objects": [ { "id": "a", "rotation": -1e300 } ] })"}},
          {"root.json", "object 'a'", "rotation"}},
-        {"scale beyond a float", {{"root.json", R"({ "objects": [ { "id": "a", "scale": [1e300, 1] } ] })"}},
+        {"scale beyond a float",
+         {{"root.json", R"({ "objects": [ { "id": "a", "scale": [1e300, 1] } ] })"}},
          {"root.json", "object 'a'", "scale"}},
-        {"value nested too deep", {{"root.json", one(probe + R"("number": )" + deepValue + " }")}},
+        {"value nested too deep",
+         {{"root.json", one(probe + R"("number": )" + deepValue + " }")}},
          {"root.json", "nested deeper"}},
         {"defs that multiply without end", {{"root.json", bomb}}, {"root.json", "more than", "objects"}},
-        {"a template's error", {{"root.json", R"({ "templates": [ { "id": "t", "components": [ { "type": "Nope" } ] } ] })"}},
+        {"a template's error",
+         {{"root.json", R"({ "templates": [ { "id": "t", "components": [ { "type": "Nope" } ] } ] })"}},
          {"root.json", "object 't'", "Nope"}},
     };
     for (const Case& c : cases) {
@@ -369,7 +399,8 @@ TEST_F(IoLoader, EachErrorNamesFileObjectAndFieldAndNothingIsLeft) {
             for (auto& part : c.expected) all = all && e.find(part) != std::string::npos;
             matched = matched || all;
         }
-        EXPECT_TRUE(matched) << c.what << ": no error line with all of the expected parts in\n" << allErrors();
+        EXPECT_TRUE(matched) << c.what << ": no error line with all of the expected parts in\n"
+                             << allErrors();
         EXPECT_TRUE(scene.roots().empty()) << c.what;
         EXPECT_TRUE(scene.templates().empty()) << c.what;
         EXPECT_EQ(awakes, 0) << c.what << ": nothing of a refused scene wakes";
@@ -377,8 +408,11 @@ TEST_F(IoLoader, EachErrorNamesFileObjectAndFieldAndNothingIsLeft) {
 }
 
 TEST_F(IoLoader, EveryErrorIsReportedNotOnlyTheFirst) {
-    write({{"root.json", R"({ "include": ["p/x.json"], "objects": [ { "id": "a", "components": [ { "type": "Nope" } ] } ] })"},
-           {"p/x.json", R"({ "objects": [ { "id": "b", "components": [ { "type": "IoLoaderProbe", "number": "x", "target": "zz" } ] } ] })"}});
+    write(
+        {{"root.json",
+          R"({ "include": ["p/x.json"], "objects": [ { "id": "a", "components": [ { "type": "Nope" } ] } ] })"},
+         {"p/x.json",
+          R"({ "objects": [ { "id": "b", "components": [ { "type": "IoLoaderProbe", "number": "x", "target": "zz" } ] } ] })"}});
     EXPECT_FALSE(load());
     EXPECT_GE(check.errors().size(), 3u) << allErrors();
 }

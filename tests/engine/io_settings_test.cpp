@@ -42,9 +42,8 @@ public:
 class IoSettingsDisk : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("io_settings_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = fs::temp_directory_path() / ("io_settings_" + std::to_string(::getpid()) + "_" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         log.echo = false;
     }
@@ -208,7 +207,8 @@ TEST_F(IoSettingsDisk, DamagedFileIsMovedAsideAndDefaultsUsed) {
             if (e.path().filename().string().rfind("settings.db.damaged-", 0) == 0) moved = e.path().string();
         ASSERT_FALSE(moved.empty()) << c.what;
         EXPECT_EQ(fs::path(moved).filename().string().size(),
-                  std::string("settings.db.damaged-20261223-154000").size()) << c.what;
+                  std::string("settings.db.damaged-20261223-154000").size())
+            << c.what;
         // One error line naming the old and the new path.
         EXPECT_EQ(errorsContaining((dir / "settings.db").string(), moved, errorsBefore), 1) << c.what;
         EXPECT_EQ(log.lines().size(), errorsBefore + 1) << c.what;

@@ -60,14 +60,12 @@ TEST(MenusBookFold, TheBackOfALeftLeafSwingsAboutTheSpineAndReadsRightWhenTurned
         bool mirrored;  // as the book sets it: on while the leaf lies on the other side
         float centreX;  // screen pixels; the spine is at 640
         float width;
-        bool flipped;   // what the player sees mirrored
+        bool flipped;  // what the player sees mirrored
     };
     const float c60 = 460.f * 0.5f;
     const Case cases[] = {
-        {0.f, false, 640.f - 230.f, 460.f, false},
-        {60.f, false, 640.f - 115.f, c60, false},
-        {120.f, true, 640.f + 115.f, c60, false},
-        {180.f, true, 640.f + 230.f, 460.f, false},
+        {0.f, false, 640.f - 230.f, 460.f, false},  {60.f, false, 640.f - 115.f, c60, false},
+        {120.f, true, 640.f + 115.f, c60, false},   {180.f, true, 640.f + 230.f, 460.f, false},
         {180.f, false, 640.f + 230.f, 460.f, true},  // left unmirrored it would read backwards
     };
     for (const Case& c : cases) {

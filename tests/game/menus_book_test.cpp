@@ -41,7 +41,8 @@ struct BookWorld : World {
     std::vector<eng::BoxCollider*> colliders;
 
     BookWorld() {
-        engine.audio().setClipFolder(shelltest::clipFolder({"buttonClickSound", "doorClickSound", "magicalSound"}));
+        engine.audio().setClipFolder(
+            shelltest::clipFolder({"buttonClickSound", "doorClickSound", "magicalSound"}));
         gm = make("GameManager", "GameManager")->addComponent<GameManager>();
         eng::Object* so = make("SoundManager");
         so->addComponent<eng::AudioSource>()->channel = "main";
@@ -69,7 +70,8 @@ struct BookWorld : World {
         left = makeLeaf("LeafLeft", "Left", panel);
         right = makeLeaf("LeafRight", "rigth", panel);
         for (int i = 0; i < 3; ++i)
-            colliders.push_back(make("Tap" + std::to_string(i), "Untagged", panel)->addComponent<eng::BoxCollider>());
+            colliders.push_back(
+                make("Tap" + std::to_string(i), "Untagged", panel)->addComponent<eng::BoxCollider>());
         for (auto* c : colliders) book->bookPages.push_back(c);
 
         eng::Object* mixObj = make("Mixing");
@@ -270,8 +272,9 @@ TEST(MenusBook, ChoosingARecipeSetsTheFruitSparklesAtItsSideAndOpensTheMixingTab
         w.until(t0, 0.69);
         EXPECT_EQ(w.top(), GameState::SelectionScene);
         w.until(t0, 0.71);
-        EXPECT_EQ(w.nav->navigationStack,
-                  (std::vector<GameState>{GameState::MainMenu, GameState::SelectionScene, GameState::MixingScene}));
+        EXPECT_EQ(
+            w.nav->navigationStack,
+            (std::vector<GameState>{GameState::MainMenu, GameState::SelectionScene, GameState::MixingScene}));
         w.advance(1.f);
         EXPECT_EQ(w.collidersOn(), 0) << "the book stays locked after a choice";
     }
@@ -360,7 +363,8 @@ TEST(MenusBook, TheLoadCheckRefusesRecipesAndLeavesTheBookCannotUse) {
         eng::Object* r = w.make("Recipe", c.tag, leaf);
         r->addComponent<ui::Texture>()->picture = {c.picture};
         w.make("Glow", "Untagged", r);
-        r->addComponent<ui::Bindings>()->bindings.push_back({"click", panel, "SelectionScrene", "OnPageClick", r, 0});
+        r->addComponent<ui::Bindings>()->bindings.push_back(
+            {"click", panel, "SelectionScrene", "OnPageClick", r, 0});
 
         eng::SceneCheck check;
         book->validate(check);
@@ -393,7 +397,8 @@ TEST(MenusBook, ALeafShowsWhatIsOnItsUpperSideAtItsOwnDepth) {
         bool frontShown;
     };
     // Edge-on still shows the front; past it the back takes over.
-    const Probe probes[] = {{0.f, true}, {90.f, true}, {91.f, false}, {180.f, false}, {-180.f, false}, {-89.f, true}};
+    const Probe probes[] = {{0.f, true},    {90.f, true},    {91.f, false},
+                            {180.f, false}, {-180.f, false}, {-89.f, true}};
     for (const Probe& p : probes) {
         SCOPED_TRACE(p.angle);
         leaf->localRotation = eng::Quat::fromEuler({0.f, p.angle, 0.f});

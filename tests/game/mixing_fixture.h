@@ -1,12 +1,12 @@
 // A small engine for the mixing-table tests: frames driven by hand at a fixed step.
 #pragma once
 
+#include <gtest/gtest.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include "engine/Engine.h"
 #include "engine/Object.h"
@@ -17,14 +17,17 @@
 // the picture's own size can be seen.
 class ArtScope {
 public:
-    struct Svg { const char* name; int width, height; };
+    struct Svg {
+        const char* name;
+        int width, height;
+    };
     explicit ArtScope(std::initializer_list<Svg> pictures) : lib_(folder(pictures)) { ui::setArt(&lib_); }
     ~ArtScope() { ui::setArt(nullptr); }
 
 private:
     static std::string folder(std::initializer_list<Svg> pictures) {
-        const auto dir = std::filesystem::temp_directory_path() /
-                         ("muffora_mixing_art_" + std::to_string(::getpid()));
+        const auto dir =
+            std::filesystem::temp_directory_path() / ("muffora_mixing_art_" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
         for (const Svg& p : pictures)
             std::ofstream(dir / (std::string(p.name) + ".svg"))
@@ -41,9 +44,9 @@ protected:
 
     static eng::EngineConfig config() {
         eng::EngineConfig cfg;
-        cfg.dataDir = (std::filesystem::temp_directory_path() /
-                       ("muffora_mixing_" + std::to_string(::getpid())))
-                          .string();
+        cfg.dataDir =
+            (std::filesystem::temp_directory_path() / ("muffora_mixing_" + std::to_string(::getpid())))
+                .string();
         cfg.seed = 7;
         return cfg;
     }
@@ -59,8 +62,8 @@ protected:
     // A folder with a stand-in file for every clip the tests give the sound manager, so the
     // cues count as set; the silent device plays nothing either way.
     static std::string clipFolder() {
-        const auto dir = std::filesystem::temp_directory_path() /
-                         ("muffora_mixing_clips_" + std::to_string(::getpid()));
+        const auto dir =
+            std::filesystem::temp_directory_path() / ("muffora_mixing_clips_" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
         for (const char* clip : {"buttonClickSound", "PouringSound", "mixtureSound", "eggBreakingSound",
                                  "welldoneSound0", "shine"})

@@ -62,8 +62,7 @@ public:
         return o;
     }
 
-    ui::Texture* picture(const std::string& name, eng::Object* parent, eng::Vec3 at,
-                         bool shown = true) {
+    ui::Texture* picture(const std::string& name, eng::Object* parent, eng::Vec3 at, bool shown = true) {
         eng::Object* o = make(name, parent, at);
         if (!shown) o->setActive(false);
         auto* p = o->addComponent<ui::Texture>();

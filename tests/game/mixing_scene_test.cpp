@@ -1,12 +1,11 @@
 // The mixing table: the fruit it dresses, the order and timing in which it hands out the
 // tools, the pouring button after the sixth, its buttons, and its load-time checks.
-#include "game/mixing/MixingScene.h"
-
 #include <functional>
 
 #include "engine/SceneLoader.h"
 #include "game/mixing/BowlFruit.h"
 #include "game/mixing/Egg.h"
+#include "game/mixing/MixingScene.h"
 #include "game/mixing/Mixture.h"
 #include "game/mixing/PourTool.h"
 #include "game/shell/GameManager.h"
@@ -43,7 +42,7 @@ protected:
         table = panel->addComponent<MixingScene>();
         table->state = GameState::MixingScene;
         tools = {rig.tool<FlourFunction>("Flour", {}, 2, 3).tool, rig.tool<Milk>("Milk", {}, 1, 3).tool,
-                 rig.tool<Water>("Water", {}, 1, 3).tool, rig.tool<Egg>("Egg", {}, 0, 3).tool,
+                 rig.tool<Water>("Water", {}, 1, 3).tool,         rig.tool<Egg>("Egg", {}, 0, 3).tool,
                  rig.tool<BowlFruit>("FruitBowl", {}, 1, 2).tool, rig.tool<Mixture>("Mixer", {}, 1, 3).tool};
         for (eng::Object* t : tools) {
             table->onScreenItems.emplace_back(t);
@@ -143,7 +142,7 @@ class MixingFruitTest : public MixingSceneTest, public ::testing::WithParamInter
 TEST_P(MixingFruitTest, BowlsTakeTheChosenFruitAndABadNumberIsLoggedAndSkipped) {
     const FruitCase& c = GetParam();
     ArtScope art{{"fruit_main_0", 300, 100}, {"fruit_small_0", 180, 90}, {"fruit_main_2", 310, 104},
-                 {"fruit_small_2", 170, 86}, {"fruit_main_3", 296, 98}, {"fruit_small_3", 176, 80}};
+                 {"fruit_small_2", 170, 86}, {"fruit_main_3", 296, 98},  {"fruit_small_3", 176, 80}};
     makeTable(c.fruitNo);
     rig.table->setActive(true);
     seconds(1.6);
@@ -159,27 +158,33 @@ TEST_P(MixingFruitTest, BowlsTakeTheChosenFruitAndABadNumberIsLoggedAndSkipped) 
     EXPECT_EQ(errors, c.errors);
     EXPECT_EQ(shownTool(), 0) << "the table plays on";
 }
-INSTANTIATE_TEST_SUITE_P(Fruits, MixingFruitTest,
-                         ::testing::Values(
-                             FruitCase{2, "fruit_main_2", "fruit_small_2", 0, {310, 104}, {170, 86}},
-                             FruitCase{3, "fruit_main_3", "fruit_small_3", 0, {296, 98}, {176, 80}},
-                             FruitCase{-1, "fruit_main_0", "fruit_small_0", 1, {0, 0}, {0, 0}},
-                             FruitCase{4, "fruit_main_0", "fruit_small_0", 1, {0, 0}, {0, 0}}));
+INSTANTIATE_TEST_SUITE_P(
+    Fruits, MixingFruitTest,
+    ::testing::Values(FruitCase{2, "fruit_main_2", "fruit_small_2", 0, {310, 104}, {170, 86}},
+                      FruitCase{3, "fruit_main_3", "fruit_small_3", 0, {296, 98}, {176, 80}},
+                      FruitCase{-1, "fruit_main_0", "fruit_small_0", 1, {0, 0}, {0, 0}},
+                      FruitCase{4, "fruit_main_0", "fruit_small_0", 1, {0, 0}, {0, 0}}));
 
 TEST_F(MixingSceneTest, ValidateWantsSixToolsMixerLastAndMatchingFruitLists) {
-    struct Case { const char* what; std::function<void(MixingScene&)> spoil; int errors; };
+    struct Case {
+        const char* what;
+        std::function<void(MixingScene&)> spoil;
+        int errors;
+    };
     const Case cases[] = {
         {"complete", [](MixingScene&) {}, 0},
         {"five tools", [](MixingScene& t) { t.onScreenItems.pop_back(); }, 1},
-        {"mixer not last",
-         [](MixingScene& t) { std::swap(t.onScreenItems[0], t.onScreenItems[5]); }, 1},
+        {"mixer not last", [](MixingScene& t) { std::swap(t.onScreenItems[0], t.onScreenItems[5]); }, 1},
         {"an empty entry", [](MixingScene& t) { t.onScreenItems[2].reset(); }, 1},
         {"fruit lists differ", [](MixingScene& t) { t.smallFruits.pop_back(); }, 1},
         {"no fruit at all",
-         [](MixingScene& t) { t.mainFruits.clear(); t.smallFruits.clear(); }, 1},
+         [](MixingScene& t) {
+             t.mainFruits.clear();
+             t.smallFruits.clear();
+         },
+         1},
         {"no pouring button", [](MixingScene& t) { t.PuringButton.reset(); }, 1},
-        {"no bowl to dock on",
-         [this](MixingScene&) { rig.bowl->tag = "Untagged"; }, 1},
+        {"no bowl to dock on", [this](MixingScene&) { rig.bowl->tag = "Untagged"; }, 1},
         {"a tool outside the panel",
          [this](MixingScene& t) {
              eng::Object* stray = rig.tool<Milk>("Stray", {}, 1, 3).tool;
@@ -219,8 +224,7 @@ protected:
         navObject->setActive(false);
         nav = navObject->addComponent<GameNavigationController>();
         nav->mode = GameNavigationController::Mode::Objects;
-        const GameState others[] = {GameState::MainMenu, GameState::SelectionScene,
-                                    GameState::PouringScreen};
+        const GameState others[] = {GameState::MainMenu, GameState::SelectionScene, GameState::PouringScreen};
         for (GameState s : others) {
             eng::Object* p = scene().createObject(gameStateName(s));
             auto* panel = p->addComponent<BasePanel>();
@@ -238,14 +242,19 @@ protected:
 };
 
 TEST_F(MixingButtonsTest, EachButtonClicksThenLeadsToItsState) {
-    struct Case { const char* what; std::function<void(MixingScene&)> click; std::vector<GameState> stack; };
+    struct Case {
+        const char* what;
+        std::function<void(MixingScene&)> click;
+        std::vector<GameState> stack;
+    };
     const Case cases[] = {
-        {"book", [](MixingScene& t) { t.OnBookButtonClick(); },
+        {"book",
+         [](MixingScene& t) { t.OnBookButtonClick(); },
          {GameState::MainMenu, GameState::SelectionScene}},
         {"main menu", [](MixingScene& t) { t.OnMainMenuButtonClick(); }, {GameState::MainMenu}},
-        {"pouring", [](MixingScene& t) { t.OnPouringButtonClick(); },
-         {GameState::MainMenu, GameState::SelectionScene, GameState::MixingScene,
-          GameState::PouringScreen}},
+        {"pouring",
+         [](MixingScene& t) { t.OnPouringButtonClick(); },
+         {GameState::MainMenu, GameState::SelectionScene, GameState::MixingScene, GameState::PouringScreen}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,8 +1,7 @@
 // The shine burst: found lazily, restarts its sound, and every burst's own stop stands.
-#include "game/mixing/EmitShineParticles.h"
-
 #include "engine/Audio.h"
 #include "engine/SceneLoader.h"
+#include "game/mixing/EmitShineParticles.h"
 #include "tests/game/mixing_fixture.h"
 
 namespace {

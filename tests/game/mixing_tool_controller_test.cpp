@@ -1,8 +1,7 @@
 // The tool spring-back: 8% of the remaining way per frame, z kept, rest rotation at once.
-#include "game/mixing/ToolController.h"
-
 #include <cmath>
 
+#include "game/mixing/ToolController.h"
 #include "tests/game/mixing_fixture.h"
 
 namespace {
@@ -70,7 +69,12 @@ TEST_F(ToolControllerTest, GlideIsPerFrameNotPerSecond) {
 
 // Releases before the copy glide to what startPos held then.
 TEST_F(ToolControllerTest, ReleaseBeforeTheCopyGlidesToThePreviousStart) {
-    struct Case { const char* what; bool flag; double waitBefore; eng::Vec3 target; };
+    struct Case {
+        const char* what;
+        bool flag;
+        double waitBefore;
+        eng::Vec3 target;
+    };
     const Case cases[] = {
         {"no copy yet: the parent's origin", true, 0.5, {0.f, 0.f, 0.f}},
         {"never captured: the origin", false, 1.5, {0.f, 0.f, 0.f}},

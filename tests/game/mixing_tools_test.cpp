@@ -12,9 +12,7 @@
 #include "tests/game/mixing_fixture.h"
 #include "tests/game/mixing_rig.h"
 
-ENG_REGISTER(HandOverCounter, eng::Component) {
-    r.op("ActiveNextITem", &HandOverCounter::ActiveNextITem);
-}
+ENG_REGISTER(HandOverCounter, eng::Component) { r.op("ActiveNextITem", &HandOverCounter::ActiveNextITem); }
 
 namespace {
 
@@ -556,7 +554,10 @@ TEST_F(MixerTest, LeavingMidMixEndsTheRoutine) {
 }
 
 TEST_F(MixerTest, ValidateWantsTheFlourToStartAtMostOpaque) {
-    struct Case { float alpha; int errors; };
+    struct Case {
+        float alpha;
+        int errors;
+    };
     for (const Case& c : {Case{1.f, 0}, Case{0.3f, 0}, Case{1.5f, 1}, Case{1e30f, 1}}) {
         SCOPED_TRACE(c.alpha);
         flour->setAlpha(c.alpha);

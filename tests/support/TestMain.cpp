@@ -1,7 +1,7 @@
 // Test entry point: headless SDL drivers so no test ever needs a display or a sound card.
-#include <cstdlib>
-
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);

@@ -91,16 +91,16 @@ TEST_F(BindingsTest, LoadTimeChecksOfBindings) {
         {R"({"event": "click", "target": "t", "component": "Recorder", "op": "Jump"})",
          "has no operation 'Jump'"},
         {R"({"event": "click", "target": "t", "component": "Drag", "op": "Hit"})", "has no component Drag"},
-        {R"({"event": "click", "target": "t", "component": "Nothing", "op": "Hit"})", "unknown class 'Nothing'"},
+        {R"({"event": "click", "target": "t", "component": "Nothing", "op": "Hit"})",
+         "unknown class 'Nothing'"},
         {R"({"event": "click", "op": "Hit"})", "has no target object"},
     };
     for (const Case& c : cases) {
         uitest::TempFolder dir;
-        const std::string file = dir.write(
-            "scene.json", std::string(R"({"objects": [
+        const std::string file = dir.write("scene.json", std::string(R"({"objects": [
                 {"id": "t", "name": "T", "components": [{"type": "Recorder"}]},
                 {"id": "b", "name": "B", "components": [{"type": "Bindings", "bindings": [)") +
-                              c.binding + "]}]}]}");
+                                                             c.binding + "]}]}]}");
         eng::SceneCheck check;
         const bool ok = eng::loadScene(engine.scene(), file, check);
         if (!*c.wanted) {
@@ -110,7 +110,8 @@ TEST_F(BindingsTest, LoadTimeChecksOfBindings) {
         EXPECT_FALSE(ok) << c.binding;
         bool found = false;
         for (const auto& e : check.errors()) found = found || e.find(c.wanted) != std::string::npos;
-        EXPECT_TRUE(found) << c.binding << " -> " << (check.errors().empty() ? "no error" : check.errors()[0]);
+        EXPECT_TRUE(found) << c.binding << " -> "
+                           << (check.errors().empty() ? "no error" : check.errors()[0]);
     }
 }
 

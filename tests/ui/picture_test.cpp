@@ -1,12 +1,13 @@
 // Pictures, frame animations and button pictures: the fill clamp, alpha as set, frames with
 // game time, and the state pictures of a button.
+#include "ui/Picture.h"
+
 #include <cmath>
 #include <limits>
 
 #include "engine/SceneLoader.h"
 #include "tests/ui/ui_fixture.h"
 #include "ui/Button.h"
-#include "ui/Picture.h"
 
 namespace {
 
@@ -17,7 +18,10 @@ class PictureTest : public UiFixture {};
 TEST_F(PictureTest, FillIsKeptWithinZeroAndOne) {
     struct Case {
         float set, got;
-    } cases[] = {{1.3f, 1.f}, {-0.2f, 0.f}, {0.4f, 0.4f}, {std::numeric_limits<float>::quiet_NaN(), 0.f},
+    } cases[] = {{1.3f, 1.f},
+                 {-0.2f, 0.f},
+                 {0.4f, 0.4f},
+                 {std::numeric_limits<float>::quiet_NaN(), 0.f},
                  {std::numeric_limits<float>::infinity(), 1.f}};
     auto* p = make("Bar")->addComponent<ui::Texture>();
     for (const Case& c : cases) {
@@ -57,7 +61,8 @@ TEST_F(PictureTest, SceneFileFieldsAndChecks) {
     ]})");
     eng::SceneCheck check;
     check.pictureExists = [](const std::string& n) { return n == "layer"; };
-    ASSERT_TRUE(eng::loadScene(engine.scene(), file, check)) << (check.errors().empty() ? "" : check.errors()[0]);
+    ASSERT_TRUE(eng::loadScene(engine.scene(), file, check))
+        << (check.errors().empty() ? "" : check.errors()[0]);
     auto* bar = engine.scene().findByName("Bar")->getComponent<ui::Texture>();
     EXPECT_EQ(bar->fillAmount(), 1.f);
     EXPECT_EQ(bar->alpha(), 1.7f);
@@ -89,15 +94,16 @@ TEST_F(PictureTest, SceneChecksNameTheBadField) {
     };
     for (const Case& c : cases) {
         uitest::TempFolder dir;
-        const std::string file = dir.write(
-            "scene.json", std::string(R"({"objects": [{"id": "o", "name": "O", "components": [)") + c.component +
-                              "]}]}");
+        const std::string file =
+            dir.write("scene.json", std::string(R"({"objects": [{"id": "o", "name": "O", "components": [)") +
+                                        c.component + "]}]}");
         eng::SceneCheck check;
         check.pictureExists = [](const std::string& n) { return n == "a"; };
         EXPECT_FALSE(eng::loadScene(engine.scene(), file, check)) << c.component;
         bool found = false;
         for (const auto& e : check.errors()) found = found || e.find(c.wanted) != std::string::npos;
-        EXPECT_TRUE(found) << c.component << " -> " << (check.errors().empty() ? "no error" : check.errors()[0]);
+        EXPECT_TRUE(found) << c.component << " -> "
+                           << (check.errors().empty() ? "no error" : check.errors()[0]);
     }
 }
 

@@ -1,11 +1,12 @@
 // The renderer on a headless video: where a picture lands at 1280x720 and scaled or
 // letterboxed screens, depth order, mirroring, fill cropping and alpha, read back as pixels.
+#include "ui/Renderer.h"
+
 #include <memory>
 
 #include "platform/Platform.h"
 #include "tests/ui/ui_fixture.h"
 #include "ui/Picture.h"
-#include "ui/Renderer.h"
 
 namespace {
 
@@ -16,13 +17,15 @@ struct Rgb {
     friend bool operator==(Rgb a, Rgb b) = default;
 };
 
-std::ostream& operator<<(std::ostream& os, Rgb c) { return os << "(" << c.r << "," << c.g << "," << c.b << ")"; }
+std::ostream& operator<<(std::ostream& os, Rgb c) {
+    return os << "(" << c.r << "," << c.g << "," << c.b << ")";
+}
 
 constexpr Rgb kRed{255, 0, 0}, kBlue{0, 0, 255}, kGreen{0, 255, 0};
 
 std::string svg(int w, int h, const std::string& body) {
-    return "<svg xmlns='http://www.w3.org/2000/svg' width='" + std::to_string(w) + "' height='" + std::to_string(h) +
-           "'>" + body + "</svg>";
+    return "<svg xmlns='http://www.w3.org/2000/svg' width='" + std::to_string(w) + "' height='" +
+           std::to_string(h) + "'>" + body + "</svg>";
 }
 
 class RendererTest : public UiFixture {
@@ -94,8 +97,8 @@ TEST_F(RendererTest, ScaledAndLetterboxedScreens) {
         int w, h;
         int cx, cy, half;  // the square's screen centre and half size
     } cases[] = {
-        {1920, 1080, 960 + 150, 540 - 75, 75},   // scale 1.5
-        {1600, 1200, 800 + 125, 600 - 62, 62},   // scale 1.25, bars of 150 px above and below
+        {1920, 1080, 960 + 150, 540 - 75, 75},  // scale 1.5
+        {1600, 1200, 800 + 125, 600 - 62, 62},  // scale 1.25, bars of 150 px above and below
     };
     for (const Case& c : cases) {
         screen(c.w, c.h);
@@ -149,10 +152,10 @@ TEST_F(RendererTest, FillCropsThePictureFromTheBottomOrTheLeft) {
     horizontal->fillDirection = "horizontal";
     horizontal->setFillAmount(0.25f);
     draw();
-    EXPECT_EQ(at(440, 420), kRed);           // the bottom half stays where it was
-    EXPECT_EQ(at(440, 368), kRed);           // cropped, not squeezed (that would show green here)
+    EXPECT_EQ(at(440, 420), kRed);  // the bottom half stays where it was
+    EXPECT_EQ(at(440, 368), kRed);  // cropped, not squeezed (that would show green here)
     EXPECT_EQ(at(440, 300), background());
-    EXPECT_EQ(at(760, 360), kRed);           // the left quarter stays
+    EXPECT_EQ(at(760, 360), kRed);  // the left quarter stays
     EXPECT_EQ(at(785, 360), kRed);
     EXPECT_EQ(at(800, 360), background());
     EXPECT_EQ(at(900, 360), background());

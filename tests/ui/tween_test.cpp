@@ -1,10 +1,11 @@
 // Tweens: forward and reverse plays from the current point, reset, disabling, the end of a
 // "once" play, loops, curves, game time, and the indexed look-up.
+#include "ui/Tween.h"
+
 #include <cmath>
 
 #include "tests/ui/ui_fixture.h"
 #include "ui/Picture.h"
-#include "ui/Tween.h"
 
 namespace {
 
@@ -152,9 +153,8 @@ TEST_F(TweenTest, LoopWrapsAndPingPongBounces) {
         float factor;
         bool forward;
     } cases[] = {
-        {"loop", 90, 0.5f, true},      {"loop", 135, 0.25f, true},
-        {"pingPong", 90, 0.5f, false}, {"pingPong", 105, 0.25f, false},
-        {"pingPong", 135, 0.25f, true},
+        {"loop", 90, 0.5f, true},        {"loop", 135, 0.25f, true},     {"pingPong", 90, 0.5f, false},
+        {"pingPong", 105, 0.25f, false}, {"pingPong", 135, 0.25f, true},
     };
     for (const Case& c : cases) {
         eng::Object* o = make(std::string("Looper-") + c.style);

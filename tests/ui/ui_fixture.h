@@ -2,14 +2,13 @@
 // component that records the operations bindings call on it.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "engine/Engine.h"
 #include "engine/Object.h"
@@ -64,7 +63,8 @@ protected:
 
     static eng::EngineConfig config() {
         eng::EngineConfig cfg;
-        cfg.dataDir = (std::filesystem::temp_directory_path() / ("muffora_ui_" + std::to_string(::getpid()))).string();
+        cfg.dataDir =
+            (std::filesystem::temp_directory_path() / ("muffora_ui_" + std::to_string(::getpid()))).string();
         cfg.seed = 3;
         return cfg;
     }
