@@ -42,6 +42,14 @@ void Component::setEnabled(bool on) {
 
 bool Component::isActiveAndEnabled() const { return enabled_ && object_ && object_->activeInHierarchy(); }
 
+const OpInfo* Component::typedOp(const OpKey& key, const char* what) const {
+    if (const OpInfo* o = classInfo().findOp(key)) return o;
+    if (object_ && object_->scene_)
+        Scene::logError(object_, std::string(what) + " on " + classInfo().name + " of '" + object_->name +
+                                     "': the operation is not registered with the class");
+    return nullptr;
+}
+
 void Component::invoke(std::string_view op, float delay) {
     if (object_ && object_->scene_) object_->scene_->addTimedCall(*this, std::string(op), delay);
 }

@@ -5,8 +5,10 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "engine/Math.h"
+#include "engine/Message.h"
 #include "engine/Registry.h"
 
 namespace eng {
@@ -36,15 +38,39 @@ public:
     void setEnabled(bool on);
     bool isActiveAndEnabled() const;
 
-    // Timed call by name: runs operation `op` of this component (a no-argument operation of
-    // its class registry) after `delay` game seconds. Unknown names log an error when due.
+    // Timed calls (rule 3), scheduled through the member function of a registered operation:
+    //   invoke(&Egg::BreakEggs, 0.7f);
+    // The call runs the operation of that name after `delay` game seconds, so scheduling
+    // stays by name: a cancel by name, or a scene-bound name, reaches it too. A misspelt
+    // member does not compile; one that is not registered logs an error and schedules nothing.
+    template <class F>
+    requires std::is_member_function_pointer_v<F>
+    void invoke(F op, float delay) {
+        if (const OpInfo* o = typedOp(OpKey::of(op), "invoke")) invoke(o->name, delay);
+    }
+    template <class F>
+    requires std::is_member_function_pointer_v<F>
+    bool isInvoking(F op) const {
+        const OpInfo* o = typedOp(OpKey::of(op), "isInvoking");
+        return o && isInvoking(o->name);
+    }
+    template <class F>
+    requires std::is_member_function_pointer_v<F>
+    void cancelInvoke(F op) {
+        if (const OpInfo* o = typedOp(OpKey::of(op), "cancelInvoke")) cancelInvoke(o->name);
+    }
+    // The same by name, for names that come from data (the engine, the driver, tests):
+    // runs operation `op` of this component (a no-argument operation of its class registry)
+    // after `delay` game seconds. Unknown names log an error when due.
     void invoke(std::string_view op, float delay);
     bool isInvoking(std::string_view op) const;
     void cancelInvoke(std::string_view op);
     void cancelInvoke();  // every timed call of this component
 
-    // Upward message: runs every no-argument operation named `op` on every component of this
-    // object and each ancestor, skipping objects that are not active in the hierarchy.
+    // Upward message (rule 4): runs every no-argument operation named like the message on
+    // every component of this object and each ancestor, skipping objects that are not active
+    // in the hierarchy. Game code sends declared messages (engine/Message.h).
+    void sendMessageUpwards(const Message& message) { sendMessageUpwards(message.name()); }
     void sendMessageUpwards(std::string_view op);
 
     // Starts a stepped routine owned by this component (see engine/Routine.h).
@@ -88,6 +114,9 @@ public:
 private:
     friend class Object;
     friend class Scene;
+    // The registered operation of this component's class (or a base) with that member
+    // function, or null with an error line naming `what`.
+    const OpInfo* typedOp(const OpKey& key, const char* what) const;
     Object* object_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;

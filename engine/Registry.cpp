@@ -41,6 +41,13 @@ const OpInfo* ClassInfo::findOp(std::string_view n) const {
     return nullptr;
 }
 
+const OpInfo* ClassInfo::findOp(const OpKey& key) const {
+    for (const ClassInfo* c = this; c; c = c->base)
+        for (auto& o : c->ops)
+            if (o.key == key) return &o;
+    return nullptr;
+}
+
 bool ClassInfo::isA(const ClassInfo& other) const {
     for (const ClassInfo* c = this; c; c = c->base)
         if (c == &other) return true;

@@ -4,11 +4,14 @@
 // the automation driver (reading fields by name).
 #pragma once
 
+#include <array>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace eng {
@@ -75,10 +78,30 @@ struct OpArgs {
     int number = 0;
 };
 
+// The identity of the member function an operation was registered with (its pointer's type
+// and bytes), so a typed call such as invoke(&Egg::BreakEggs, 0.7f) finds the registered name.
+struct OpKey {
+    const void* type = nullptr;  // one address per member-function-pointer type
+    std::array<unsigned char, 2 * sizeof(void*)> bytes{};
+
+    template <class F>
+    static OpKey of(F fn) {
+        static_assert(std::is_member_function_pointer_v<F>, "an operation is a member function");
+        static_assert(sizeof(F) <= sizeof(bytes), "member function pointers fit the key");
+        static const char typeTag = 0;
+        OpKey k;
+        k.type = &typeTag;
+        std::memcpy(k.bytes.data(), &fn, sizeof(F));
+        return k;
+    }
+    friend bool operator==(const OpKey&, const OpKey&) = default;
+};
+
 struct OpInfo {
     enum class Sig { None, Object, Bool, Int, ObjectInt };
     std::string name;
     Sig sig = Sig::None;
+    OpKey key;
     std::function<void(Component&, const OpArgs&)> call;
 };
 
@@ -92,6 +115,7 @@ struct ClassInfo {
     // Look-ups include the base classes (own class first).
     const FieldInfo* findField(std::string_view n) const;
     const OpInfo* findOp(std::string_view n) const;
+    const OpInfo* findOp(const OpKey& key) const;
     bool isA(const ClassInfo& other) const;
     // Every field of the class and its bases, base fields first (declaration order).
     std::vector<const FieldInfo*> allFields() const;

@@ -337,6 +337,7 @@ template <class F>
 ClassBuilder<C>& ClassBuilder<C>::op(const char* name, F fn) {
     OpInfo o;
     o.name = name;
+    o.key = OpKey::of(fn);
     detail::bindOp<C>(o, fn);
     info_->ops.push_back(std::move(o));
     return *this;

@@ -6,6 +6,7 @@
 #include "engine/RegistryBuilderImpl.h"
 #include "engine/SceneLoader.h"
 #include "game/audio/SoundManager.h"
+#include "game/common/Messages.h"
 #include "ui/Picture.h"
 
 ENG_REGISTER(Mixture, ToolPattern) {
@@ -82,7 +83,7 @@ void Mixture::finishMixing() {
 void Mixture::SendMixtureBack() {
     setControllerEnabled(false);
     playPosition(2, true);
-    sendMessageUpwards("ActiveNextITem");
+    sendMessageUpwards(msg::ActiveNextITem);
 }
 
 void Mixture::validate(eng::SceneCheck& check) const {

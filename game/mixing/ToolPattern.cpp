@@ -7,6 +7,7 @@
 #include "engine/RegistryBuilderImpl.h"
 #include "engine/SceneLoader.h"
 #include "game/audio/SoundManager.h"
+#include "game/common/Messages.h"
 #include "game/mixing/EmitShineParticles.h"
 #include "game/mixing/ToolController.h"
 #include "ui/Button.h"
@@ -41,7 +42,7 @@ void ToolPattern::ActiveToolController() {
 
 void ToolPattern::DeactiveItem() {
     if (eng::Object* tool = toolObject()) tool->setActive(false);
-    sendMessageUpwards("ActiveNextITem");
+    sendMessageUpwards(msg::ActiveNextITem);
 }
 
 void ToolPattern::onTriggerEnter(eng::BoxCollider& other) {

@@ -26,6 +26,7 @@ public:
         invoke("A", 0.f);
     }
     void WithArg(int) { mark("WithArg"); }
+    void NotRegistered() { mark("NotRegistered"); }
 };
 
 ENG_REGISTER(TimedProbe, eng::Component) {
@@ -115,6 +116,23 @@ TEST_F(TimingTest, NameThatIsNoOperationLogsAnErrorAndIsSkipped) {
     EXPECT_EQ(logged("Timed call 'Nope' is not an operation of TimedProbe"), 1);
     EXPECT_EQ(logged("Timed call 'WithArg' is not an operation of TimedProbe"), 1);
     EXPECT_EQ(take(), Lines{"A@1"});
+}
+
+// A typed call finds the registered name, so it meets by-name cancels and checks, and a
+// member that was never registered schedules nothing.
+TEST_F(TimingTest, TypedCallsGoByTheRegisteredName) {
+    probe->invoke(&TimedProbe::A, 0.1f);
+    probe->invoke(&TimedProbe::B, 0.2f);
+    EXPECT_TRUE(probe->isInvoking("A"));
+    EXPECT_TRUE(probe->isInvoking(&TimedProbe::B));
+    probe->cancelInvoke("B");
+    EXPECT_FALSE(probe->isInvoking(&TimedProbe::B));
+    probe->invoke("C", 0.1f);
+    probe->cancelInvoke(&TimedProbe::C);
+    probe->invoke(&TimedProbe::NotRegistered, 0.f);
+    frames(20);
+    EXPECT_EQ(take(), Lines{"A@6"});
+    EXPECT_EQ(logged("invoke on TimedProbe of 'T': the operation is not registered with the class"), 1);
 }
 
 TEST_F(TimingTest, AtSpeedZeroTimedCallsStandStillButUpdatesRun) {
