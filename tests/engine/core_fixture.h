@@ -31,6 +31,7 @@ inline void note(const eng::Component& c, const std::string& what) {
 class CoreTest : public ::testing::Test {
 protected:
     CoreTest() : engine(eng::EngineConfig{}) {
+        eng::setCurrentContext(&engine.context());
         engine.log().echo = false;
         journal().clear();
     }

@@ -71,7 +71,10 @@ protected:
 
     eng::Engine engine{config()};
 
-    UiFixture() { engine.log().echo = false; }
+    UiFixture() {
+        eng::setCurrentContext(&engine.context());
+        engine.log().echo = false;
+    }
 
     eng::Object* make(const std::string& name, eng::Object* parent = nullptr, eng::Vec3 at = {}) {
         eng::Object* o = engine.scene().createObject(name);
