@@ -47,8 +47,8 @@ void Engine::runFrame(float dt, const std::function<void()>& draw) {
     guarded(log_, "Physics", [&] { physics_.step(scene_, time_.deltaTime()); });
     guarded(log_, "First runs", [&] { scene_.runFirstRuns(); });
     guarded(log_, "Updates", [&] { scene_.runUpdates(); });
-    guarded(log_, "Timed calls", [&] { scene_.runTimedCalls(); });
-    guarded(log_, "Routines", [&] { scene_.runRoutines(false); });
+    guarded(log_, "Timed calls", [&] { scene_.scheduler().runDue(); });
+    guarded(log_, "Routines", [&] { scene_.scheduler().runRoutines(false); });
     guarded(log_, "Late updates", [&] {
         std::erase_if(lateUpdates_, [](const LateUpdate& l) { return l.life.expired(); });
         std::vector<LateUpdate> list;
@@ -67,7 +67,7 @@ void Engine::runFrame(float dt, const std::function<void()>& draw) {
         lateScratch_.swap(list);
     });
     if (draw) guarded(log_, "Drawing", draw);
-    guarded(log_, "End-of-frame routines", [&] { scene_.runRoutines(true); });
+    guarded(log_, "End-of-frame routines", [&] { scene_.scheduler().runRoutines(true); });
     guarded(log_, "Destroys", [&] { scene_.flushDestroys(); });
 }
 
