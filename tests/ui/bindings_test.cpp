@@ -96,7 +96,7 @@ TEST_F(BindingsTest, LoadTimeChecksOfBindings) {
         {R"({"event": "click", "op": "Hit"})", "has no target object"},
     };
     for (const Case& c : cases) {
-        uitest::TempFolder dir;
+        testutil::TempDir dir;
         const std::string file = dir.write("scene.json", std::string(R"({"objects": [
                 {"id": "t", "name": "T", "components": [{"type": "Recorder"}]},
                 {"id": "b", "name": "B", "components": [{"type": "Bindings", "bindings": [)") +
