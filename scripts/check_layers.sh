@@ -92,8 +92,9 @@ done < <(((${#files[@]})) && includes "${files[@]}")
 # Areas that include each other, directly or through others: tsort names a loop it finds.
 if ((${#edges[@]})); then
     if ! loops="$(printf '%s\n' "${edges[@]}" | sort -u | tsort 2>&1 >/dev/null)"; then
-        problems+=("game areas include each other in a loop: $(grep -v 'input contains a loop' <<<"$loops" |
-            sed 's/^tsort: //' | tr '\n' ' ')")
+        members="$(grep -v 'input contains a loop' <<<"$loops" | sed 's/^tsort: //' | awk '!seen[$0]++' |
+            paste -sd' ')"
+        problems+=("game areas include each other in a loop (among: $members)")
     fi
 fi
 
