@@ -49,6 +49,15 @@ private:
     int nextGroup_ = 1;
 };
 
+// Which device voice a source drives: "main" (music and one-shots), "loop", "shine"; ""
+// (None): an ordinary source with a voice of its own, named after its object in the journal.
+enum class AudioChannel { None, Main, Loop, Shine };
+
+template <>
+struct EnumTraits<AudioChannel> {
+    static const EnumInfo& info();
+};
+
 class AudioSource : public Component {
     ENG_COMPONENT(AudioSource)
 public:
@@ -57,9 +66,7 @@ public:
     bool playOnAwake = false;
     bool mute = false;
     float volume = 1.f;
-    // Which device voice this source drives: "main" (music + one-shots), "loop", "shine";
-    // empty: an ordinary source, named after its object in the journal.
-    std::string channel;
+    AudioChannel channel = AudioChannel::None;
 
     void play();  // from the start of `clip` (restarts if playing)
     void stop();
@@ -75,7 +82,7 @@ public:
     void onDestroy() override;
 
 private:
-    bool isMain() const { return channel == "main"; }
+    bool isMain() const { return channel == AudioChannel::Main; }
     // Non-main sources hold one reserved voice, taken on awake (or the first play before it).
     void ensureVoice();
     void applyVolume();

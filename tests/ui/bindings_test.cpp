@@ -1,13 +1,17 @@
 // Bindings through the real pointer path (press, down, up, click with their arguments),
 // missing targets and operations, a disabled button, and dragging in world space.
+#include "ui/Bindings.h"
+
 #include "engine/BoxCollider.h"
 #include "engine/SceneLoader.h"
 #include "tests/ui/ui_fixture.h"
 #include "ui/Button.h"
+#include "ui/Drag.h"
 
 namespace {
 
 using uitest::UiFixture;
+using Event = eng::BindingEvent;
 
 class BindingsTest : public UiFixture {
 protected:
@@ -21,7 +25,7 @@ protected:
         button->addComponent<eng::BoxCollider>()->size = {100.f, 100.f, 0.f};
         bindings = button->addComponent<ui::Bindings>();
     }
-    void bind(const std::string& event, const std::string& op, const std::string& component = "",
+    void bind(eng::BindingEvent event, const std::string& op, const std::string& component = "",
               eng::Object* a = nullptr, int number = 0, eng::Object* to = nullptr) {
         eng::Binding b;
         b.event = event;
@@ -42,11 +46,11 @@ protected:
 };
 
 TEST_F(BindingsTest, EventsCallOperationsWithTheirArguments) {
-    bind("click", "Hit", "RecorderBase");  // a base class name finds the derived component
-    bind("press", "Flag");
-    bind("down", "Number", "Recorder", nullptr, 7);
-    bind("up", "Target", "", arg);
-    bind("click", "Both", "", arg, 3);
+    bind(Event::Click, "Hit", "RecorderBase");  // a base class name finds the derived component
+    bind(Event::Press, "Flag");
+    bind(Event::Down, "Number", "Recorder", nullptr, 7);
+    bind(Event::Up, "Target", "", arg);
+    bind(Event::Click, "Both", "", arg, 3);
     tap();
     const std::vector<std::string> want = {"Flag:1", "Number:7", "Flag:0", "Target:Arg", "Hit", "Both:Arg:3"};
     EXPECT_EQ(rec->calls, want);
@@ -54,11 +58,11 @@ TEST_F(BindingsTest, EventsCallOperationsWithTheirArguments) {
 
 TEST_F(BindingsTest, MissingTargetComponentOrOperationIsLoggedAndSkipped) {
     eng::Object* gone = make("Gone");
-    bind("click", "Nope");
-    bind("click", "Hit", "Button");
-    bind("click", "Hit", "", nullptr, 0, gone);
+    bind(Event::Click, "Nope");
+    bind(Event::Click, "Hit", "Button");
+    bind(Event::Click, "Hit", "", nullptr, 0, gone);
     engine.scene().destroy(gone);
-    bind("click", "Hit");
+    bind(Event::Click, "Hit");
     frames(1);
     tap();
     EXPECT_EQ(rec->calls, std::vector<std::string>{"Hit"});
@@ -69,8 +73,8 @@ TEST_F(BindingsTest, MissingTargetComponentOrOperationIsLoggedAndSkipped) {
 
 TEST_F(BindingsTest, DisabledButtonBlocksItsBindings) {
     auto* b = button->addComponent<ui::Button>();
-    bind("click", "Hit");
-    bind("press", "Flag");
+    bind(Event::Click, "Hit");
+    bind(Event::Press, "Flag");
     b->isEnabled = false;
     tap();
     EXPECT_TRUE(rec->calls.empty());

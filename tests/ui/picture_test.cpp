@@ -8,6 +8,8 @@
 #include "engine/SceneLoader.h"
 #include "tests/ui/ui_fixture.h"
 #include "ui/Button.h"
+#include "ui/FrameAnimation.h"
+#include "ui/Label.h"
 
 namespace {
 
@@ -68,7 +70,7 @@ TEST_F(PictureTest, SceneFileFieldsAndChecks) {
     EXPECT_EQ(bar->alpha(), 1.7f);
     EXPECT_EQ(bar->depth, 4);
     EXPECT_TRUE(bar->mirrored);
-    EXPECT_EQ(bar->fillDirection, "horizontal");
+    EXPECT_EQ(bar->fillDirection, ui::FillDirection::Horizontal);
     EXPECT_EQ(bar->pictureName(), "layer");
     int depth = 0;
     EXPECT_TRUE(bar->drawDepth(depth));
