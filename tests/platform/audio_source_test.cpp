@@ -157,4 +157,37 @@ TEST_F(AudioSourceTest, FieldsAreKnownToTheSceneByName) {
     }
 }
 
+// The scene names a channel by its word; an ordinary source leaves it empty, and a word that
+// is no channel is refused with the list of channels.
+TEST_F(AudioSourceTest, ChannelsAreReadFromTheirWords) {
+    struct NoRefs : eng::RefResolver {
+        eng::Object* resolve(const std::string&) override { return nullptr; }
+    } refs;
+    const eng::FieldInfo* f = eng::AudioSource::staticClass().findField("channel");
+    ASSERT_NE(f, nullptr);
+    struct Case {
+        const char* word;
+        const char* error;  // empty: read, and rendered back as the same word
+    } cases[] = {{"main", ""},
+                 {"loop", ""},
+                 {"shine", ""},
+                 {"", ""},
+                 {"voice", "unknown channel 'voice' (\"\", main, loop or shine)"},
+                 {"Main", "unknown channel 'Main'"}};
+    for (const Case& c : cases) {
+        eng::AudioSource* s = source(std::string("Source-") + c.word, eng::AudioChannel::Loop);
+        std::string error;
+        const bool ok = f->set(*s, eng::Json(c.word), refs, error);
+        if (!*c.error) {
+            EXPECT_TRUE(ok) << c.word << ": " << error;
+            EXPECT_EQ(f->get(*s), eng::Json(c.word));
+            EXPECT_EQ(s->sourceName(), *c.word ? c.word : "Source-");
+        } else {
+            EXPECT_FALSE(ok) << c.word;
+            EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+            EXPECT_EQ(s->channel, eng::AudioChannel::Loop) << "a refused word leaves the channel as it was";
+        }
+    }
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include "ui/Bindings.h"
 
 #include "engine/BoxCollider.h"
+#include "engine/Message.h"
 #include "engine/SceneLoader.h"
 #include "tests/ui/ui_fixture.h"
 #include "ui/Button.h"
@@ -37,10 +38,11 @@ protected:
         bindings->bindings.push_back(b);
     }
     // A tap at the screen centre, where the button sits: one frame down, one frame up.
-    void tap() {
-        engine.input().queuePointer({eng::PointerEvent::Kind::Down, 640.f, 360.f});
+    void tap() { tapAt(640.f); }
+    void tapAt(float x) {
+        engine.input().queuePointer({eng::PointerEvent::Kind::Down, x, 360.f});
         frames(1);
-        engine.input().queuePointer({eng::PointerEvent::Kind::Up, 640.f, 360.f});
+        engine.input().queuePointer({eng::PointerEvent::Kind::Up, x, 360.f});
         frames(1);
     }
 };
@@ -117,6 +119,63 @@ TEST_F(BindingsTest, LoadTimeChecksOfBindings) {
         EXPECT_TRUE(found) << c.binding << " -> "
                            << (check.errors().empty() ? "no error" : check.errors()[0]);
     }
+}
+
+// A tap on a loaded binding runs the operation resolved at load, whatever its names say
+// afterwards; a template's copy carries the resolution over to its own objects.
+TEST_F(BindingsTest, LoadedBindingsRunWhatTheyResolvedToAndCopiesKeepIt) {
+    uitest::TempFolder dir;
+    const std::string file = dir.write("scene.json", R"({
+        "objects": [
+            {"id": "t", "name": "T", "components": [{"type": "Recorder"}]},
+            {"id": "b", "name": "B", "position": [-300, 0], "components": [
+                {"type": "BoxCollider", "size": [100, 100]},
+                {"type": "Bindings", "bindings": [{"event": "click", "target": "t", "op": "Hit"}]}]}],
+        "templates": [
+            {"id": "card", "name": "Card", "position": [300, 0], "components": [
+                {"type": "Recorder"}, {"type": "BoxCollider", "size": [100, 100]},
+                {"type": "Bindings", "bindings": [{"event": "down", "target": "card", "op": "Number",
+                                                   "number": 4}]}]}]})");
+    eng::SceneCheck check;
+    ASSERT_TRUE(eng::loadScene(engine.scene(), file, check)) << check.errors()[0];
+    eng::Object* b = engine.scene().findByName("B");
+    ASSERT_NE(b, nullptr);
+    b->getComponent<ui::Bindings>()->bindings[0].op = "Nope";
+    eng::Object* card = engine.scene().templates()[0].get();
+    eng::Object* copy = engine.scene().instantiate(*card);
+    copy->getComponent<ui::Bindings>()->bindings[0].op = "Nope";
+    frames(1);
+    tapAt(340.f);
+    tapAt(940.f);
+    EXPECT_EQ(engine.scene().findByName("T")->getComponent<uitest::Recorder>()->calls,
+              std::vector<std::string>{"Hit"});
+    EXPECT_EQ(copy->getComponent<uitest::Recorder>()->calls, std::vector<std::string>{"Number:4"});
+    EXPECT_TRUE(card->getComponent<uitest::Recorder>()->calls.empty());
+    EXPECT_EQ(errorsWith("Binding"), 0);
+}
+
+// A binding may send a declared message upward instead of calling a target; a misspelt
+// message fails the load naming the file, the object and the field.
+TEST_F(BindingsTest, MessageBindingsSendTheirDeclaredMessageUpward) {
+    const eng::Message hit{"Hit"};  // received by RecorderBase::Hit
+    eng::Object* panel = make("Panel");
+    auto* panelRec = panel->addComponent<uitest::Recorder>();
+    button->setParent(panel, false);
+    eng::Binding b;
+    b.message = &hit;
+    bindings->bindings.push_back(b);
+    tap();
+    EXPECT_EQ(panelRec->calls, std::vector<std::string>{"Hit"});
+    EXPECT_TRUE(rec->calls.empty()) << "the target object is not above the button";
+
+    uitest::TempFolder dir;
+    const std::string file = dir.write("scene.json", R"({"objects": [{"id": "b", "name": "B", "components": [
+        {"type": "Bindings", "bindings": [{"event": "click", "message": "Hti"}]}]}]})");
+    eng::SceneCheck check;
+    EXPECT_FALSE(eng::loadScene(engine.scene(), file, check));
+    ASSERT_EQ(check.errors().size(), 1u);
+    EXPECT_EQ(check.errors()[0],
+              file + ": object 'b', field 'Bindings.bindings': [0]: message: unknown message 'Hti'");
 }
 
 class DragTest : public UiFixture {
