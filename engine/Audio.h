@@ -16,7 +16,7 @@ class Log;
 using AudioDevice = plat::AudioDevice;
 
 struct SoundEvent {
-    std::string source;  // "main", "loop", "shine" or the object name of another source
+    std::string source;  // the channel's scene word ("main"), else the source's object name
     std::string event;   // "once", "play", "stop", "clip", "mute", "unmute"
     std::string clip;
 };
@@ -49,8 +49,9 @@ private:
     int nextGroup_ = 1;
 };
 
-// Which device voice a source drives: "main" (music and one-shots), "loop", "shine"; ""
-// (None): an ordinary source with a voice of its own, named after its object in the journal.
+// Which device voice a source drives: Main (music and one-shots), Loop, Shine; None: an
+// ordinary source with a voice of its own, named after its object in the journal. The journal
+// names the others by their scene word.
 enum class AudioChannel { None, Main, Loop, Shine };
 
 template <>

@@ -18,9 +18,9 @@ class SceneCheck;
 template <class E>
 struct EnumTraits;
 
-// When a binding runs: "click" (a tap completed over the object), "press" (down and up,
-// passes the bool), "down" (the press went down), "up" (the press was lifted), "finished"
-// (a "once" tween reached its end, passes its direction).
+// When a binding runs: Click (a tap completed over the object), Press (down and up, passes
+// the bool), Down (the press went down), Up (the press was lifted), Finished (a tween played
+// once reached its end, passes its direction). The scene words are in Binding.cpp.
 enum class BindingEvent { Click, Press, Down, Up, Finished };
 
 template <>

@@ -16,7 +16,7 @@ public:
     std::vector<eng::Binding> bindings;
     void onPointerPress(bool down) override;
     void onPointerClick() override;
-    // Runs every binding of `event` (also used by tweens' "finished").
+    // Runs every binding of `event` (a tween's end fires Finished here too).
     void fire(eng::BindingEvent event, bool flag = false);
 };
 

@@ -6,7 +6,7 @@
 
 namespace ui {
 
-// Which way a part fill grows: "vertical" (from the bottom) or "horizontal" (from the left).
+// Which way a part fill grows: Vertical from the bottom, Horizontal from the left.
 enum class FillDirection { Vertical, Horizontal };
 
 class Picture : public eng::Component {

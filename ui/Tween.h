@@ -9,9 +9,9 @@
 
 namespace ui {
 
-// How a tween's factor becomes the applied value: "linear", "easeIn", "easeOut", "easeInOut".
+// How a tween's factor becomes the applied value (scene words and curves in Tween.cpp).
 enum class TweenCurve { Linear, EaseIn, EaseOut, EaseInOut };
-// What a play does at its end: "once" (stops there), "loop" (starts over), "pingPong" (turns back).
+// What a play does at its end: Once stops there, Loop starts over, PingPong turns back.
 enum class TweenStyle { Once, Loop, PingPong };
 
 class Tween : public eng::Component {

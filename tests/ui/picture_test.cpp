@@ -89,6 +89,8 @@ TEST_F(PictureTest, SceneChecksNameTheBadField) {
         {R"({"type": "Texture", "fillDirection": "diagonal"})", "unknown fill direction 'diagonal'"},
         {R"({"type": "TweenPosition", "curve": "bouncy"})", "unknown curve 'bouncy'"},
         {R"({"type": "TweenScale", "style": "twice"})", "unknown style 'twice'"},
+        {R"({"type": "TweenScale", "onFinished": [{"event": "finished", "target": "o", "op": "Jump"}]})",
+         "field 'TweenScale.onFinished': binding Jump: 'o' has no component with that operation"},
         {R"({"type": "TweenAlpha"})", "needs a Texture or Sprite"},
         {R"({"type": "FrameAnimation", "frames": ["a", "gone"]})", "frame 1: unknown picture 'gone'"},
         {R"({"type": "Button", "normalSprite": "a", "pressedSprite": "b"})", "unknown picture 'b'"},
