@@ -49,6 +49,8 @@ constexpr Ease kEase[] = {
     [](float t) { return t * t * (3.f - 2.f * t); },
 };
 
+static_assert(std::size(kEase) == static_cast<size_t>(TweenCurve::EaseInOut) + 1, "one curve per TweenCurve");
+
 float ease(TweenCurve curve, float t) {
     const auto i = static_cast<size_t>(curve);
     return i < std::size(kEase) ? kEase[i](t) : t;
