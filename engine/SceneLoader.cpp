@@ -2,7 +2,9 @@
 // every component, then wakes the scene; on any error it clears what it built.
 #include "engine/SceneLoader.h"
 
+#include "engine/Binding.h"
 #include "engine/Component.h"
+#include "engine/Message.h"
 #include "engine/Object.h"
 #include "engine/Scene.h"
 #include "engine/SceneBuilder.h"
@@ -25,7 +27,8 @@ public:
 private:
     // Pictures and clips named by a component's fields exist.
     void checkAssets(const Component& c);
-    // The asset check and each component's own validate(), for every built component.
+    // Bindings resolved to their operations, the asset check and each component's own
+    // validate(), for every built component.
     void checkComponents();
 
     Scene& scene_;
@@ -39,6 +42,7 @@ bool Loader::run(const std::string& rootFile) {
     if (!check_.ok()) return false;  // without every file the rest would only add noise
     builder_.build();
     builder_.setFields();
+    checkMessageReceivers(check_, rootFile);
     checkComponents();
     if (!check_.ok()) return false;
     builder_.activate();
@@ -48,6 +52,7 @@ bool Loader::run(const std::string& rootFile) {
 void Loader::checkComponents() {
     for (Object* o : builder_.built()) {
         for (auto& c : o->components()) {
+            resolveBindings(*c, check_);
             checkAssets(*c);
             try {
                 c->validate(check_);

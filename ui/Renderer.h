@@ -11,6 +11,7 @@
 
 #include "platform/Platform.h"
 #include "ui/ArtLibrary.h"
+#include "ui/Overlay.h"
 
 namespace eng {
 class Scene;
@@ -18,13 +19,6 @@ class Object;
 }  // namespace eng
 
 namespace ui {
-
-// Something drawn on top of the scene (the ad service's banner and full-screen ads).
-class Overlay {
-public:
-    virtual ~Overlay() = default;
-    virtual void draw(plat::Video& video, class Renderer& r) = 0;
-};
 
 class Picture;
 class Label;
