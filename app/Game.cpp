@@ -160,6 +160,11 @@ void Game::step() {
     afterFrame();
 }
 
+void Game::drawnStep() {
+    engine_->runFrame(frameTime(), [this] { draw(); });
+    afterFrame();
+}
+
 void Game::afterFrame() {
     if (ads_) ads_->runtime.frame();
 }

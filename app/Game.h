@@ -50,6 +50,9 @@ public:
 
     // One frame of the fixed headless step (no drawing).
     void step();
+    // One frame of the fixed step drawn as a window draws it (the allocation test and the
+    // benchmark play the game this way).
+    void drawnStep();
     // Draws the scene into the video now.
     void draw();
     // Draws the frame now and writes it to `path` as PNG (temporary name, then renamed).

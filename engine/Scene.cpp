@@ -47,6 +47,7 @@ Object* Scene::createObject(std::string name) {
     o->scene_ = this;
     Object* raw = o.get();
     roots_.push_back(std::move(o));
+    structureChanged();
     return raw;
 }
 
@@ -167,17 +168,20 @@ void Scene::runFirstRuns() {
     }
 }
 
+// The update list is gathered with plain recursion into room kept between frames: a
+// self-calling std::function per object would cost a call through it for every object.
+void Scene::gatherUpdates(const Object& o, Snapshot& out) {
+    if (!o.active_) return;
+    for (auto& c : o.components_)
+        if (c->started_ && c->enabled_) out.emplace_back(c.get(), c->life_);
+    for (auto& child : o.children_) gatherUpdates(*child, out);
+}
+
 void Scene::runUpdates() {
     Snapshot list;
     list.swap(updateScratch_);  // a nested pass (none today) would simply start empty
     list.clear();
-    std::function<void(const Object&)> walk = [&](const Object& o) {
-        if (!o.active_) return;
-        for (auto& c : o.components_)
-            if (c->started_ && c->enabled_) list.emplace_back(c.get(), c->life_);
-        for (auto& child : o.children_) walk(*child);
-    };
-    for (auto& r : roots_) walk(*r);
+    for (auto& r : roots_) gatherUpdates(*r, list);
     for (auto& [c, life] : list)
         if (!life.expired() && c->started_ && c->isActiveAndEnabled())
             notify(*c, "update", &Component::update);
@@ -226,6 +230,7 @@ void Scene::destroyNow(Object* obj) {
     std::weak_ptr<void> life = obj->life_;
     markDestroying(*obj);
     destroyNotices(*obj);
+    structureChanged();
     if (life.expired()) return;
     std::unique_ptr<Object> holder;
     if (auto* list = containerOf(*obj)) {
@@ -340,6 +345,7 @@ Object* Scene::instantiate(const Object& source, Object* parent, bool worldStays
     }
 
     Object* raw = copy.get();
+    structureChanged();
     const Vec3 wp = source.position();
     const Quat wr = source.rotation();
     const Vec3 ws = source.lossyScale();

@@ -68,16 +68,24 @@ Placement placementOf(const eng::Object& o) {
 
 Renderer::Renderer(plat::Video& video, ArtLibrary& art) : video_(video), art_(art) {}
 
-void Renderer::collect(const eng::Object& o, std::vector<Item>& out) {
-    if (!o.activeSelf()) return;
+void Renderer::collect(const eng::Object& o) {
+    const eng::ClassInfo& picture = Picture::staticClass();
+    const eng::ClassInfo& label = Label::staticClass();
     for (auto& c : o.components()) {
-        if (!c->enabled()) continue;
-        if (auto* p = dynamic_cast<const Picture*>(c.get()))
-            out.push_back({p->depth, out.size(), p, nullptr});
-        else if (auto* l = dynamic_cast<const Label*>(c.get()))
-            out.push_back({l->depth, out.size(), nullptr, l});
+        if (c->classInfo().isA(picture))
+            drawables_.push_back({0, drawables_.size(), static_cast<const Picture*>(c.get()), nullptr});
+        else if (c->classInfo().isA(label))
+            drawables_.push_back({0, drawables_.size(), nullptr, static_cast<const Label*>(c.get())});
     }
-    for (auto& child : o.children()) collect(*child, out);
+    for (auto& child : o.children()) collect(*child);
+}
+
+void Renderer::refresh(const eng::Scene& scene) {
+    if (scene_ == &scene && structure_ == scene.structureVersion()) return;
+    scene_ = &scene;
+    structure_ = scene.structureVersion();
+    drawables_.clear();
+    for (auto& root : scene.roots()) collect(*root);
 }
 
 Renderer::~Renderer() {
@@ -121,16 +129,23 @@ void Renderer::draw(const eng::Scene& scene) {
     drawScene(scene);
     fillBars();
     // An overlay may remove itself while drawing.
-    const std::vector<Overlay*> overlays = overlays_;
-    for (Overlay* o : overlays)
+    overlaysDrawn_.assign(overlays_.begin(), overlays_.end());
+    for (Overlay* o : overlaysDrawn_)
         if (std::find(overlays_.begin(), overlays_.end(), o) != overlays_.end()) o->draw(video_, *this);
+    overlaysDrawn_.clear();
     video_.present();
 }
 
 void Renderer::drawScene(const eng::Scene& scene) {
+    refresh(scene);
     std::vector<Item>& items = items_;
     items.clear();
-    for (auto& root : scene.roots()) collect(*root, items);
+    // What is drawn: enabled pictures and labels on objects whose every ancestor is active.
+    for (const Item& d : drawables_) {
+        const eng::Component& c = d.picture ? static_cast<const eng::Component&>(*d.picture) : *d.label;
+        if (!c.enabled() || !c.object().activeInHierarchy()) continue;
+        items.push_back({d.picture ? d.picture->depth : d.label->depth, d.order, d.picture, d.label});
+    }
     // The scene order breaks ties; a plain sort on both keys needs no buffer, unlike a stable one.
     std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
         return a.depth != b.depth ? a.depth < b.depth : a.order < b.order;
@@ -214,7 +229,7 @@ void Renderer::fillBars() {
     }
 }
 
-const Renderer::TextTexture& Renderer::text(const std::string& str, int pointSize, uint8_t r, uint8_t g,
+const Renderer::TextTexture& Renderer::text(std::string_view str, int pointSize, uint8_t r, uint8_t g,
                                             uint8_t b) {
     const TextKeyView key{pointSize, (uint32_t{r} << 16) | (uint32_t{g} << 8) | b, str};
     auto it = textCache_.find(key);
@@ -227,7 +242,7 @@ const Renderer::TextTexture& Renderer::text(const std::string& str, int pointSiz
     TextTexture t;
     plat::Image img;
     std::string error;
-    if (plat::renderText(str, pointSize, r, g, b, img, error)) {
+    if (plat::renderText(std::string(str), pointSize, r, g, b, img, error)) {
         t.id = video_.createTexture(img);
         t.width = img.width;
         t.height = img.height;
@@ -235,7 +250,7 @@ const Renderer::TextTexture& Renderer::text(const std::string& str, int pointSiz
         textFailed_ = true;  // one line: without a font every label would repeat it
         eng::current().log().error("Cannot draw text: " + error);
     }
-    return textCache_.emplace(TextKey{key.size, key.rgb, str}, t).first->second;
+    return textCache_.emplace(TextKey{key.size, key.rgb, std::string(str)}, t).first->second;
 }
 
 void Renderer::drawPicture(const std::string& name, float cx, float cy, float w, float h, float alpha) {
@@ -250,8 +265,7 @@ void Renderer::drawPicture(const std::string& name, float cx, float cy, float w,
     video_.draw(cmd);
 }
 
-void Renderer::drawText(const std::string& str, float cx, float cy, int size, uint8_t r, uint8_t g,
-                        uint8_t b) {
+void Renderer::drawText(std::string_view str, float cx, float cy, int size, uint8_t r, uint8_t g, uint8_t b) {
     if (str.empty()) return;
     const int pt =
         std::clamp(static_cast<int>(std::lround(static_cast<float>(size) * scale())), 1, kMaxPointSize);

@@ -45,7 +45,7 @@ public:
     // one picture by name in a rectangle (centre cx, cy; size w, h), and a line of text
     // centred at cx, cy with a point size in layout units.
     void drawPicture(const std::string& name, float cx, float cy, float w, float h, float alpha = 1.f);
-    void drawText(const std::string& text, float cx, float cy, int size, uint8_t r = 255, uint8_t g = 255,
+    void drawText(std::string_view text, float cx, float cy, int size, uint8_t r = 255, uint8_t g = 255,
                   uint8_t b = 255);
 
     // Screen pixels of a layout point (y up, origin at the layout's centre).
@@ -57,7 +57,7 @@ private:
         int id = -1;
         int width = 0, height = 0;
     };
-    const TextTexture& text(const std::string& text, int pointSize, uint8_t r, uint8_t g, uint8_t b);
+    const TextTexture& text(std::string_view text, int pointSize, uint8_t r, uint8_t g, uint8_t b);
     // A drawn text by size, colour and words; looked up by a view, so a label already drawn
     // costs no allocation.
     struct TextKey {
@@ -86,16 +86,23 @@ private:
         const Picture* picture = nullptr;
         const Label* label = nullptr;
     };
-    static void collect(const eng::Object& o, std::vector<Item>& out);
+    // The scene's pictures and labels in scene order, found again only when the scene's
+    // structure changes (engine/Scene.h); each frame takes those switched on from it.
+    void refresh(const eng::Scene& scene);
+    void collect(const eng::Object& o);
     void drawScene(const eng::Scene& scene);
     void fillBars();
 
     plat::Video& video_;
     ArtLibrary& art_;
     std::vector<Overlay*> overlays_;
+    std::vector<Overlay*> overlaysDrawn_;  // this frame's overlays; its room is kept
     std::map<TextKey, TextTexture, TextKeyLess> textCache_;
     bool textFailed_ = false;
-    std::vector<Item> items_;  // kept between frames so a steady scene draws without allocating
+    const eng::Scene* scene_ = nullptr;
+    uint64_t structure_ = 0;
+    std::vector<Item> drawables_;  // every picture and label of the scene, in scene order
+    std::vector<Item> items_;      // kept between frames so a steady scene draws without allocating
 };
 
 }  // namespace ui

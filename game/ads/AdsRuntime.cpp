@@ -3,6 +3,7 @@
 #include "game/ads/AdsRuntime.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "engine/Engine.h"
 #include "game/ads/AdsContext.h"
@@ -17,7 +18,8 @@ bool AdOverlay::onClose(float x, float y) {
 }
 
 void AdOverlay::draw(plat::Video& /*video*/, ui::Renderer& r) {
-    for (const auto& b : service_.visibleBanners()) {
+    service_.visibleBanners(banners_);
+    for (const auto& b : banners_) {
         const float w = static_cast<float>(b.size.width), h = static_cast<float>(b.size.height);
         const float cy =
             b.position == plat::AdPosition::Bottom ? (h - kLayoutH) * 0.5f : (kLayoutH - h) * 0.5f;
@@ -30,9 +32,12 @@ void AdOverlay::draw(plat::Video& /*video*/, ui::Renderer& r) {
     r.drawPicture("ad_close", kCloseX, kCloseY, kCloseSide, kCloseSide);
     if (shown == FS::Rewarded) {
         const float left = plat::HouseAdService::kWatchSeconds - service_.watchedSeconds();
-        const std::string line =
-            left > 0.f ? "Your reward in " + std::to_string(static_cast<int>(std::ceil(left))) + " s"
-                       : "Tap the cross to collect your reward";
+        // Written into a buffer of its own: the line changes once a second, the frames do not allocate.
+        char line[64];
+        if (left > 0.f)
+            std::snprintf(line, sizeof line, "Your reward in %d s", static_cast<int>(std::ceil(left)));
+        else
+            std::snprintf(line, sizeof line, "Tap the cross to collect your reward");
         r.drawText(line, 0.f, -310.f, 34, 110, 60, 30);
     }
 }

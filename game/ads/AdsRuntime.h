@@ -31,6 +31,7 @@ public:
 private:
     plat::HouseAdService& service_;
     bool closePressed_ = false;
+    std::vector<plat::HouseAdService::BannerView> banners_;  // this frame's; its room is kept
 };
 
 class AdsRuntime {

@@ -108,6 +108,50 @@ TEST_F(RendererCallsTest, DrawCommandOfATurnedTintedPicture) {
     EXPECT_FALSE(c.flipX);
 }
 
+// The renderer keeps the scene's pictures between frames; what changes after the first frame
+// is drawn as it stands at the next one.
+TEST_F(RendererCallsTest, PicturesThatComeGoOrChangeAfterTheFirstFrameAreDrawnAsTheyStand) {
+    auto place = [&](const char* name, float x, int depth) {
+        auto* p = make(name, nullptr, {x, 0.f, 0.f})->addComponent<ui::Texture>();
+        p->picture.name = "dot";
+        p->depth = depth;
+        return p;
+    };
+    auto xs = [&] {
+        std::vector<float> out;
+        for (const plat::DrawCmd& c : video.draws) out.push_back(c.x + c.w / 2 - 640.f);
+        return out;
+    };
+    ui::Texture* a = place("A", 10.f, 1);
+    draw();
+    EXPECT_EQ(xs(), std::vector<float>{10.f});
+    ui::Texture* b = place("B", 20.f, 0);
+    draw();
+    EXPECT_EQ(xs(), (std::vector<float>{20.f, 10.f})) << "a new picture, under the first by depth";
+    b->depth = 2;
+    draw();
+    EXPECT_EQ(xs(), (std::vector<float>{10.f, 20.f})) << "a new depth";
+    a->object().setActive(false);
+    draw();
+    EXPECT_EQ(xs(), std::vector<float>{20.f}) << "hidden";
+    a->object().setActive(true);
+    b->setEnabled(false);
+    draw();
+    EXPECT_EQ(xs(), std::vector<float>{10.f}) << "shown again, the other switched off";
+    b->setEnabled(true);
+    eng::destroy(&a->object());
+    draw();
+    draw();
+    EXPECT_EQ(xs(), std::vector<float>{20.f}) << "destroyed";
+    eng::Object* holder = make("Holder", nullptr, {-30.f, 0.f, 0.f});
+    draw();
+    holder->addComponent<ui::Sprite>()->picture.name = "dot";
+    b->object().setParent(holder, false);
+    draw();
+    EXPECT_EQ(xs(), (std::vector<float>{-30.f, -10.f}))
+        << "a picture added to an object, another moved under it";
+}
+
 TEST_F(RendererCallsTest, LabelsAreCentredAndTheirTextIsCached) {
     eng::Object* o = make("Countdown", nullptr, {-100.f, 50.f, 0.f});
     auto* label = o->addComponent<ui::Label>();
