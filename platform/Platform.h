@@ -21,6 +21,8 @@ bool readPng(const std::string& path, Image& out, std::string& error);
 
 // Rasterises an SVG file at `scale` (1 = the file's own size in layout pixels).
 bool rasterizeSvg(const std::string& path, float scale, Image& out, std::string& error);
+// Rasterises an SVG file into exactly `width` x `height` pixels, stretched to fill them.
+bool rasterizeSvgTo(const std::string& path, int width, int height, Image& out, std::string& error);
 // Reads the SVG's own size (width and height attributes) without rasterising.
 bool svgSize(const std::string& path, float& width, float& height, std::string& error);
 

@@ -68,6 +68,43 @@ bool svgSize(const std::string& path, float& width, float& height, std::string& 
     return true;
 }
 
+namespace {
+
+// Draws the document, scaled by (sx, sy), into a surface of iw x ih pixels.
+bool render(const std::string& path, RsvgHandle* h, double w, double hgt, double sx, double sy, int iw,
+            int ih, Image& out, std::string& error) {
+    if (iw <= 0 || ih <= 0 || iw > maxRasterSide || ih > maxRasterSide ||
+        static_cast<double>(iw) * ih > maxRasterPixels) {
+        error = "SVG " + path + " is too large at this scale";
+        return false;
+    }
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, iw, ih);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        error = std::string("cannot make a surface for ") + path + ": " +
+                cairo_status_to_string(cairo_surface_status(surface));
+        cairo_surface_destroy(surface);
+        return false;
+    }
+    cairo_t* cr = cairo_create(surface);
+    cairo_scale(cr, sx, sy);
+    RsvgRectangle viewport{0, 0, w, hgt};
+    GError* err = nullptr;
+    bool ok = rsvg_handle_render_document(h, cr, &viewport, &err);
+    cairo_destroy(cr);
+    if (!ok) {
+        error = "cannot draw SVG " + path + ": " + (err && err->message ? err->message : "unknown error");
+        if (err) g_error_free(err);
+        cairo_surface_destroy(surface);
+        return false;
+    }
+    cairo_surface_flush(surface);
+    fromCairo(cairo_image_surface_get_data(surface), iw, ih, cairo_image_surface_get_stride(surface), out);
+    cairo_surface_destroy(surface);
+    return true;
+}
+
+}  // namespace
+
 bool rasterizeSvg(const std::string& path, float scale, Image& out, std::string& error) {
     if (!(scale > 0) || !std::isfinite(scale)) {
         error = "bad scale for SVG " + path;
@@ -82,29 +119,15 @@ bool rasterizeSvg(const std::string& path, float scale, Image& out, std::string&
         error = "SVG " + path + " is too large at this scale";
         return false;
     }
-    int iw = static_cast<int>(pw), ih = static_cast<int>(ph);
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, iw, ih);
-    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-        error = std::string("cannot make a surface for ") + path + ": " +
-                cairo_status_to_string(cairo_surface_status(surface));
-        cairo_surface_destroy(surface);
-        return false;
-    }
-    cairo_t* cr = cairo_create(surface);
-    RsvgRectangle viewport{0, 0, w * scale, h * scale};
-    GError* err = nullptr;
-    bool ok = rsvg_handle_render_document(handle.h, cr, &viewport, &err);
-    cairo_destroy(cr);
-    if (!ok) {
-        error = "cannot draw SVG " + path + ": " + (err && err->message ? err->message : "unknown error");
-        if (err) g_error_free(err);
-        cairo_surface_destroy(surface);
-        return false;
-    }
-    cairo_surface_flush(surface);
-    fromCairo(cairo_image_surface_get_data(surface), iw, ih, cairo_image_surface_get_stride(surface), out);
-    cairo_surface_destroy(surface);
-    return true;
+    return render(path, handle.h, w, h, scale, scale, static_cast<int>(pw), static_cast<int>(ph), out, error);
+}
+
+bool rasterizeSvgTo(const std::string& path, int width, int height, Image& out, std::string& error) {
+    Handle handle;
+    if (!openSvg(path, handle, error)) return false;
+    double w = 0, h = 0;
+    if (!intrinsicSize(path, handle.h, w, h, error)) return false;
+    return render(path, handle.h, w, h, width / w, height / h, width, height, out, error);
 }
 
 }  // namespace plat

@@ -2,6 +2,7 @@
 // once at the screen's scale.
 #include "ui/ArtLibrary.h"
 
+#include <cmath>
 #include <filesystem>
 
 #include "engine/Engine.h"
@@ -60,27 +61,54 @@ bool ArtLibrary::size(const std::string& name, float& w, float& h) const {
     return true;
 }
 
+int ArtLibrary::pixels(float layout, float scale) {
+    const float p = std::round(layout * scale);
+    return p >= 1.f ? (p < 65536.f ? static_cast<int>(p) : 65536) : 1;
+}
+
 int ArtLibrary::texture(plat::Video& video, const std::string& name, float scale) {
+    float w = 0.f, h = 0.f;
+    if (!size(name, w, h)) {
+        reportMissing(name);
+        return -1;
+    }
+    return texture(video, name, scale, pixels(w, scale), pixels(h, scale));
+}
+
+int ArtLibrary::texture(plat::Video& video, const std::string& name, float scale, int pixelW, int pixelH) {
     auto it = textures_.find(name);
-    if (it != textures_.end()) {
-        if (it->second.scale == scale) return it->second.id;
-        // The screen changed size: draw the picture again at the new scale.
-        if (it->second.id >= 0) video.destroyTexture(it->second.id);
-        textures_.erase(it);
+    if (it == textures_.end()) it = textures_.emplace(name, std::vector<Raster>{}).first;
+    std::vector<Raster>& list = it->second;
+    for (const Raster& r : list)
+        if (r.scale == scale && r.width == pixelW && r.height == pixelH) return r.id;
+    // The screen changed size: the picture is drawn again at the new scale.
+    std::erase_if(list, [&](const Raster& r) {
+        if (r.scale == scale) return false;
+        if (r.id >= 0) video.destroyTexture(r.id);
+        return true;
+    });
+    float ownW = 0.f, ownH = 0.f;
+    const bool known = size(name, ownW, ownH);
+    if (known && list.size() >= kMaxSizes) {
+        // Drawn at many sizes (a size that changes): one texture at its own size serves them all.
+        const int w = pixels(ownW, scale), h = pixels(ownH, scale);
+        if (pixelW != w || pixelH != h) return texture(video, name, scale, w, h);
     }
     Raster r;
     r.scale = scale;
-    if (!exists(name)) {
+    r.width = pixelW;
+    r.height = pixelH;
+    if (!exists(name) || !known) {
         reportMissing(name);
     } else {
         plat::Image img;
         std::string error;
-        if (!plat::rasterizeSvg(path(name), scale, img, error))
+        if (!plat::rasterizeSvgTo(path(name), pixelW, pixelH, img, error))
             reportMissing(name, error);
         else if ((r.id = video.createTexture(img)) < 0)
             reportMissing(name, "no texture for it");
     }
-    textures_[name] = r;
+    list.push_back(r);
     return r.id;
 }
 
@@ -93,8 +121,9 @@ void ArtLibrary::reportMissing(const std::string& name, const std::string& why) 
 }
 
 void ArtLibrary::releaseTextures(plat::Video& video) {
-    for (auto& [name, r] : textures_)
-        if (r.id >= 0) video.destroyTexture(r.id);
+    for (auto& [name, list] : textures_)
+        for (const Raster& r : list)
+            if (r.id >= 0) video.destroyTexture(r.id);
     textures_.clear();
 }
 

@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/Platform.h"
 
@@ -18,8 +19,16 @@ public:
     bool exists(const std::string& name) const;
     // The picture's own size in layout units (from the SVG), false if unknown.
     bool size(const std::string& name, float& w, float& h) const;
-    // The renderer's texture for the picture (rasterised on first use), -1 on failure.
+    // The renderer's texture for the picture at the screen's `scale`, rasterised on first use
+    // at its own size, -1 on failure.
     int texture(plat::Video& video, const std::string& name, float scale);
+    // The same rasterised to exactly `pixelW` x `pixelH` screen pixels, the size it is drawn
+    // at, so drawing copies it without scaling. A picture keeps one texture per size it is
+    // drawn at (a few at most; past that it is drawn scaled from its own size), until the
+    // screen's scale changes.
+    int texture(plat::Video& video, const std::string& name, float scale, int pixelW, int pixelH);
+    // The pixel size a layout size is rasterised and drawn at on a screen of `scale`.
+    static int pixels(float layout, float scale);
     const std::string& folder() const { return folder_; }
     std::string path(const std::string& name) const;
     // One error line per unknown or broken picture name, however often it is asked for.
@@ -31,9 +40,11 @@ private:
     struct Raster {
         int id = -1;  // -1: the picture could not be made (not retried at this scale)
         float scale = 0.f;
+        int width = 0, height = 0;  // pixels
     };
+    static constexpr size_t kMaxSizes = 4;
     std::string folder_;
-    std::map<std::string, Raster> textures_;
+    std::map<std::string, std::vector<Raster>> textures_;
     mutable std::map<std::string, std::pair<float, float>> sizes_;
     mutable std::map<std::string, bool> exists_;
     std::set<std::string> reported_;

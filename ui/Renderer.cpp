@@ -21,6 +21,7 @@ constexpr float kPi = 3.14159265358979f;
 constexpr uint8_t kBarR = 18, kBarG = 12, kBarB = 10;  // the dark letterbox
 constexpr size_t kTextCacheMax = 256;                  // labels that count change every second
 constexpr int kMaxPointSize = 512;
+constexpr float kUnitScale = 1e-4f;  // a world scale this close to 1 is drawn as 1
 
 uint8_t channel(float v) {
     if (!(v >= 0.f)) return 0;
@@ -171,9 +172,17 @@ void Renderer::drawScene(const eng::Scene& scene) {
             }
             const float fill = p.fillAmount();
             if (!(fill > 0.f) || !(w > 0.f && h > 0.f)) continue;
-            if ((cmd.texture = art_.texture(video_, name, s)) < 0) continue;
-            w *= std::fabs(at.sx) * s;
-            h *= at.sy * s;
+            // Rasterised at the size it is drawn at; an object at its own scale is drawn at
+            // exactly that size, so the picture is copied without scaling.
+            const int pw = ArtLibrary::pixels(w, s), ph = ArtLibrary::pixels(h, s);
+            if ((cmd.texture = art_.texture(video_, name, s, pw, ph)) < 0) continue;
+            if (std::fabs(std::fabs(at.sx) - 1.f) < kUnitScale && std::fabs(at.sy - 1.f) < kUnitScale) {
+                w = static_cast<float>(pw);
+                h = static_cast<float>(ph);
+            } else {
+                w *= std::fabs(at.sx) * s;
+                h *= at.sy * s;
+            }
             cmd.flipX = p.mirrored != (at.sx < 0.f);
             if (fill < 1.f && p.fillDirection == FillDirection::Horizontal) {
                 cmd.srcW = fill;
@@ -256,9 +265,11 @@ const Renderer::TextTexture& Renderer::text(std::string_view str, int pointSize,
 void Renderer::drawPicture(const std::string& name, float cx, float cy, float w, float h, float alpha) {
     const float s = scale();
     plat::DrawCmd cmd;
-    if (!(w > 0.f && h > 0.f) || (cmd.texture = art_.texture(video_, name, s)) < 0) return;
-    cmd.w = w * s;
-    cmd.h = h * s;
+    if (!(w > 0.f && h > 0.f)) return;
+    const int pw = ArtLibrary::pixels(w, s), ph = ArtLibrary::pixels(h, s);
+    if ((cmd.texture = art_.texture(video_, name, s, pw, ph)) < 0) return;
+    cmd.w = static_cast<float>(pw);
+    cmd.h = static_cast<float>(ph);
     cmd.x = screenX(cx) - cmd.w * 0.5f;
     cmd.y = screenY(cy) - cmd.h * 0.5f;
     cmd.alpha = unit(alpha);

@@ -83,6 +83,55 @@ TEST_F(RendererCallsTest, PicturesAreRasterisedOncePerNameAndScale) {
     EXPECT_EQ(video.images[1].width, 60);
 }
 
+// A picture is rasterised at the size it is drawn at, so drawing copies it unscaled; a size
+// that keeps changing falls back to one texture at the picture's own size.
+TEST_F(RendererCallsTest, PicturesAreRasterisedAtTheSizeTheyAreDrawnAt) {
+    struct Case {
+        float width, height;  // the picture's layout size (0: its own 40x20)
+        float objectScale;
+        int screenW, screenH;
+        int rasterW, rasterH;  // the texture made
+        float drawnW, drawnH;
+    };
+    const Case cases[] = {
+        {0, 0, 1.f, 1280, 720, 40, 20, 40, 20},      {96, 48, 1.f, 1280, 720, 96, 48, 96, 48},
+        {96, 48, 1.f, 1920, 1080, 144, 72, 144, 72}, {33.3f, 10, 1.f, 1280, 720, 33, 10, 33, 10},
+        {96, 48, 2.f, 1280, 720, 96, 48, 192, 96},   {96, 48, 0.5f, 640, 360, 48, 24, 24, 12},
+    };
+    for (const Case& c : cases) {
+        video.w = c.screenW;
+        video.h = c.screenH;
+        eng::Object* o = make("Dot");
+        o->localScale = {c.objectScale, c.objectScale, 1.f};
+        auto* p = o->addComponent<ui::Texture>();
+        p->picture.name = "dot";
+        p->width = c.width;
+        p->height = c.height;
+        const size_t before = video.images.size();
+        draw();
+        ASSERT_EQ(video.images.size(), before + 1) << c.width;
+        EXPECT_EQ(video.images.back().width, c.rasterW) << c.width;
+        EXPECT_EQ(video.images.back().height, c.rasterH) << c.width;
+        ASSERT_EQ(video.draws.size(), 1u);
+        EXPECT_FLOAT_EQ(video.draws[0].w, c.drawnW) << c.width;
+        EXPECT_FLOAT_EQ(video.draws[0].h, c.drawnH) << c.width;
+        eng::destroy(o);
+        frames(1);
+    }
+
+    video.w = 1280;
+    video.h = 720;
+    auto* growing = make("Balloon")->addComponent<ui::Texture>();
+    growing->picture.name = "dot";
+    const size_t before = video.images.size();
+    for (int i = 1; i <= 30; ++i) {
+        growing->width = 40.f + static_cast<float>(i);
+        draw();
+    }
+    EXPECT_LE(video.images.size() - before, 5u) << "a few sizes, then the picture's own";
+    EXPECT_FLOAT_EQ(video.draws[0].w, 70.f) << "still drawn at the size asked for";
+}
+
 TEST_F(RendererCallsTest, DrawCommandOfATurnedTintedPicture) {
     eng::Object* parent = make("Arm", nullptr, {100.f, 0.f, 0.f});
     parent->localScale = {2.f, 2.f, 1.f};
