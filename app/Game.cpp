@@ -156,6 +156,7 @@ bool Game::boot(std::vector<std::string>& errors) {
 }
 
 void Game::step() {
+    if (drawEveryFrame_) return drawnStep();
     engine_->runFrame(frameTime());
     afterFrame();
 }

@@ -48,11 +48,13 @@ public:
     const std::string& picturesDir() const { return picturesDir_; }
     float frameTime() const { return 1.f / static_cast<float>(options_.fps); }
 
-    // One frame of the fixed headless step (no drawing).
+    // One frame of the fixed headless step (no drawing, unless every frame is drawn).
     void step();
-    // One frame of the fixed step drawn as a window draws it (the allocation test and the
-    // benchmark play the game this way).
+    // One frame of the fixed step drawn as a window draws it.
     void drawnStep();
+    // Headless runs draw only when asked; with this on, every step draws its frame as a
+    // window does (the allocation test and the benchmark play the game this way).
+    void setDrawEveryFrame(bool on) { drawEveryFrame_ = on; }
     // Draws the scene into the video now.
     void draw();
     // Draws the frame now and writes it to `path` as PNG (temporary name, then renamed).
@@ -74,6 +76,7 @@ private:
     std::string assets_, dataDir_, picturesDir_;
     bool headless_ = true;
     bool shutDown_ = false;
+    bool drawEveryFrame_ = false;
     std::unique_ptr<eng::Engine> engine_;
     std::unique_ptr<plat::Video> video_;
     std::unique_ptr<ui::ArtLibrary> art_;

@@ -114,32 +114,67 @@ void Scene::sendAwakeAndEnable(Component& c) {
     }
 }
 
+// A subtree's components and children, held through their life tokens while a lifecycle
+// walk goes over them (its notices may change the lists). They sit on stacks the scene keeps,
+// one stretch per level of the walk, so turning an object on or off allocates nothing once
+// the stacks have grown.
+struct Scene::Stretch {
+    template <class List>
+    Stretch(Walk& walk, const List& list) : stack(walk), base(stack.size()) {
+        for (auto& p : list) stack.push_back({p.get(), p->life_});
+        end = stack.size();
+    }
+    ~Stretch() { stack.erase(stack.begin() + static_cast<std::ptrdiff_t>(base), stack.end()); }
+    Stretch(const Stretch&) = delete;
+    Stretch& operator=(const Stretch&) = delete;
+    bool gone(size_t i) const { return stack[i].life.expired(); }
+    Walk& stack;
+    size_t base, end;
+};
+
+Scene::Walk& Scene::walkOf(Object& o, Walk& own) { return o.scene_ ? o.scene_->walk_ : own; }
+
 void Scene::activateTree(Object& o) {
     std::weak_ptr<void> life = o.life_;
-    for (auto& [c, clife] : componentsOf(o)) {
-        if (life.expired() || !o.activeInHierarchy()) return;
-        if (!clife.expired()) sendAwakeAndEnable(*c);
+    Walk own;
+    Walk& walk = walkOf(o, own);
+    {
+        Stretch comps(walk, o.components_);
+        for (size_t i = comps.base; i < comps.end; ++i) {
+            if (life.expired() || !o.activeInHierarchy()) return;
+            if (!comps.gone(i)) sendAwakeAndEnable(*static_cast<Component*>(walk[i].item));
+        }
     }
-    for (auto& [child, clife] : childrenOf(o)) {
+    Stretch children(walk, o.children_);
+    for (size_t i = children.base; i < children.end; ++i) {
         if (life.expired() || !o.activeInHierarchy()) return;
-        if (!clife.expired() && child->active_ && child->parent_ == &o) activateTree(*child);
+        auto* child = static_cast<Object*>(walk[i].item);
+        if (!children.gone(i) && child->active_ && child->parent_ == &o) activateTree(*child);
     }
 }
 
 void Scene::deactivateTree(Object& o) {
     std::weak_ptr<void> life = o.life_;
-    for (auto& [c, clife] : componentsOf(o)) {
-        if (life.expired() || o.activeInHierarchy()) return;
-        if (clife.expired()) continue;
-        if (o.scene_) o.scene_->scheduler_.stop(*c);
-        if (c->enableSent_) {
-            c->enableSent_ = false;
-            notify(*c, "onDisable", &Component::onDisable);
+    Walk own;
+    Walk& walk = walkOf(o, own);
+    {
+        Stretch comps(walk, o.components_);
+        for (size_t i = comps.base; i < comps.end; ++i) {
+            if (life.expired() || o.activeInHierarchy()) return;
+            if (comps.gone(i)) continue;
+            auto* c = static_cast<Component*>(walk[i].item);
+            if (o.scene_) o.scene_->scheduler_.stop(*c);
+            if (c->enableSent_) {
+                c->enableSent_ = false;
+                notify(*c, "onDisable", &Component::onDisable);
+            }
         }
     }
-    for (auto& [child, clife] : childrenOf(o)) {
+    Stretch children(walk, o.children_);
+    for (size_t i = children.base; i < children.end; ++i) {
         if (life.expired() || o.activeInHierarchy()) return;
-        if (!clife.expired() && child->parent_ == &o) deactivateTree(*child);
+        auto* child = static_cast<Object*>(walk[i].item);
+        if (!children.gone(i) && child->parent_ == &o) deactivateTree(*child);
     }
 }
 
@@ -152,8 +187,20 @@ void Scene::runFirstRuns() {
             engine_.log().error("First runs keep queueing more first runs; the rest wait a frame");
             return;
         }
+        // The queue and the batch trade their room, so queueing first runs allocates nothing
+        // once both have grown.
         std::vector<FirstRun> batch;
+        batch.swap(firstRunBatch_);
+        batch.clear();
         batch.swap(firstRuns_);
+        struct GiveBack {
+            std::vector<FirstRun>& from;
+            std::vector<FirstRun>& to;
+            ~GiveBack() {
+                from.clear();
+                if (to.capacity() < from.capacity()) to.swap(from);
+            }
+        } giveBack{batch, firstRunBatch_};
         for (auto& f : batch) {
             if (f.life.expired()) continue;
             Component& c = *f.c;

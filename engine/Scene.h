@@ -107,6 +107,13 @@ private:
 
     using Snapshot = std::vector<std::pair<Component*, std::weak_ptr<void>>>;
     static void gatherUpdates(const Object& o, Snapshot& out);
+    struct WalkItem {
+        void* item = nullptr;  // a Component or an Object, as the stretch holding it says
+        std::weak_ptr<void> life;
+    };
+    using Walk = std::vector<WalkItem>;
+    struct Stretch;
+    static Walk& walkOf(Object& o, Walk& own);
     static Component* findIn(const Object& o, const ClassInfo& cls, bool includeInactive);
     static Object* firstActiveIn(Object& o, const std::function<bool(const Object&)>& match);
     void destroyNow(Object* obj);
@@ -127,6 +134,8 @@ private:
     // Room kept from frame to frame for the lists each phase walks, so a steady scene's
     // frames allocate nothing.
     Snapshot updateScratch_;
+    std::vector<FirstRun> firstRunBatch_;
+    Walk walk_;  // the lifecycle walks' stretches (activateTree, deactivateTree)
 };
 
 template <class T>
