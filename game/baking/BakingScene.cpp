@@ -12,6 +12,7 @@
 #include "game/baking/Timer.h"
 #include "game/shell/GameManager.h"
 #include "ui/Button.h"
+#include "ui/Drag.h"
 #include "ui/Picture.h"
 #include "ui/Tween.h"
 

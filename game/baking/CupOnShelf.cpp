@@ -15,7 +15,7 @@
 #include "game/mixing/ToolController.h"
 #include "game/mixing/ToolPattern.h"
 #include "game/shell/GameManager.h"
-#include "ui/Button.h"
+#include "ui/Drag.h"
 #include "ui/Picture.h"
 #include "ui/Tween.h"
 

@@ -4,7 +4,7 @@
 #include "engine/BoxCollider.h"
 #include "engine/Object.h"
 #include "engine/RegistryBuilderImpl.h"
-#include "ui/Button.h"
+#include "ui/Drag.h"
 #include "ui/Picture.h"
 
 ENG_REGISTER(HandHint, eng::Component) {

@@ -10,7 +10,7 @@
 #include "engine/SceneLoader.h"
 #include "game/common/Messages.h"
 #include "game/shell/GameManager.h"
-#include "ui/Picture.h"
+#include "ui/Label.h"
 
 ENG_REGISTER(Timer, eng::Component) {
     r.field("leveltimer", &Timer::leveltimer);

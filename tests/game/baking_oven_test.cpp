@@ -8,6 +8,8 @@
 #include "game/baking/Timer.h"
 #include "game/common/Messages.h"
 #include "tests/game/baking_fixture.h"
+#include "ui/Button.h"
+#include "ui/Label.h"
 
 // Hears "BakedItem" beside the oven panel and notes the time-up flag as it arrives.
 class BakeWatcher : public eng::Component {
