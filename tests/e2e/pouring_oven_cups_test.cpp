@@ -23,33 +23,13 @@ class PouringOvenCups : public ::testing::Test, protected WithGame, protected e2
 protected:
     PouringOvenCups() : e2e::Driver(game) {}
 
-    std::string top() {
-        Json stack = state()["stack"];
-        return stack.empty() ? "" : stack.back().get<std::string>();
-    }
     Json play() { return state()["play"]; }
     void frame() { send({{"cmd", "advance"}, {"frames", 1}}); }
-    template <class F>
-    bool waitFor(F done, double limit, double step = 0.1) {
-        for (double t = 0; t < limit; t += step) {
-            if (done()) return true;
-            advance(step);
-        }
-        return done();
-    }
     int shownAds() { return adCount("show", "interstitial"); }
     // Closes the interstitial on screen, which would otherwise take the taps meant for the game.
     void closeAd() {
         send({{"cmd", "ad"}, {"action", "close"}});
         advance(0.1);
-    }
-    int soundCount(const std::string& source, const std::string& event, const std::string& clipPrefix) {
-        int n = 0;
-        const Json reply = send({{"cmd", "sounds"}});
-        for (auto& e : reply["events"])
-            n += e.value("source", "") == source && e.value("event", "") == event &&
-                 e.value("clip", "").rfind(clipPrefix, 0) == 0;
-        return n;
     }
     Json drag(const std::string& from, const std::string& to) {
         Json r = send({{"cmd", "drag"}, {"from", from}, {"to", to}, {"frames", 20}});
