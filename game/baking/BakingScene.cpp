@@ -62,6 +62,12 @@ void BakingScene::start() {
     if (GameManager* gm = Singleton<GameManager>::Instance()) gm->isGameOver = false;
 }
 
+void BakingScene::onDisable() {
+    if (!ovenOn_) return;
+    ovenOn_ = false;
+    if (SoundManager* s = sound()) s->StopInGameLoop();
+}
+
 void BakingScene::DoorOpenClicked() {
     if (SoundManager* s = sound()) s->PlayDoorClickSound();
     setShown(doorOpen, false);
@@ -101,6 +107,7 @@ void BakingScene::ovenButton2(eng::Object* obj) {
     turnKnob(obj);
     setShown(button2Gesture, false);
     if (SoundManager* s = sound()) s->PlayMicroWaveSound();
+    ovenOn_ = true;
     setShown(timer, true);
 }
 
@@ -108,6 +115,7 @@ void BakingScene::BakedItem() {
     setAlphas(ItemToFadeOut, 0.f);
     setAlphas(ItemsToFadeIn, 1.f);
     setShown(timer, false);
+    ovenOn_ = false;
     if (SoundManager* s = sound()) s->StopInGameLoop();
     setShown(doorOpen, true);
     setShown(doorClosed, false);

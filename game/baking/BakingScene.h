@@ -41,9 +41,13 @@ public:
     void OnBakingButtonClick();
 
     void start() override;
+    // Leaving the oven while it bakes (the book, home or back button) stops the oven sound,
+    // so it does not hum on over the next screen.
+    void onDisable() override;
     void validate(eng::SceneCheck& check) const override;
 
 private:
+    bool ovenOn_ = false;  // the oven sound runs: from knob 2 to the end of the bake
     // A knob turns once: its box and button go off and its turn plays.
     static void turnKnob(eng::Object* knob);
 };

@@ -62,6 +62,31 @@ protected:
         advance(0.2);
         return top() == "PouringScreen";
     }
+    // Each bowl in turn onto the mould, until the last one shows the oven button.
+    void pourEveryBowl(int fruit) {
+        EXPECT_FALSE(shown("handler:OnBakingButtonClick")) << "the way on comes after the last bowl";
+        std::vector<std::string> bowls;
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE("bowl " + std::to_string(i));
+            const std::string bowl = "handler:OnParentPress";  // the one bowl on the table
+            ASSERT_TRUE(waitFor([&] { return shown(bowl); }, 2.0));
+            bowls.push_back(object(bowl).value("name", ""));
+            EXPECT_EQ(object("PouringBowl").value("picture", ""), "batter_bowl_" + std::to_string(fruit));
+            EXPECT_EQ(object("PouringBowl.cake").value("alpha", -1.0), 0.0);
+            advance(0.7);  // the bowl has slid in
+            drag(bowl, "tag:CakeShaper");
+            EXPECT_FALSE(object(bowl).value("controllerEnabled", true)) << "docked";
+            ASSERT_TRUE(
+                waitFor([&] { return object("PouringBowl.cake").value("alpha", 0.0) > 0.999; }, 2.5, 0.05))
+                << "the batter in its cup fades in";
+            EXPECT_FALSE(object("PouringBowl.Particle").value("activeSelf", true)) << "the stream has gone";
+            ASSERT_TRUE(waitFor([&] { return !shown("name:" + bowls.back()); }, 1.0, 0.05)) << "handed on";
+        }
+        EXPECT_NE(bowls[0], bowls[1]);
+        EXPECT_NE(bowls[1], bowls[2]);
+        ASSERT_TRUE(shown("handler:OnBakingButtonClick")) << "the last bowl shows the oven button";
+        EXPECT_EQ(logCount("bowl"), 5) << "the bowls dock silently";
+    }
     void watchTheFruitBowlLeave(const std::string& bowl) {
         const float halfWidth = 110.f, screenLeft = -640.f;  // the small bowl's picture is 220 wide
         bool outOfView = false;
@@ -87,28 +112,7 @@ TEST_F(PouringOvenCups, EveryBowlPoursTheOvenBakesAndACupIsChosenBeforeTheToppin
     // ---- pouring: an interstitial as the table starts, then the bowls one after another.
     EXPECT_EQ(shownAds(), 2) << "the pouring table asks for one as it starts";
     closeAd();
-    EXPECT_FALSE(shown("handler:OnBakingButtonClick")) << "the way on comes after the last bowl";
-    std::vector<std::string> bowls;
-    for (int i = 0; i < 3; ++i) {
-        SCOPED_TRACE("bowl " + std::to_string(i));
-        const std::string bowl = "handler:OnParentPress";  // the one bowl on the table
-        ASSERT_TRUE(waitFor([&] { return shown(bowl); }, 2.0));
-        bowls.push_back(object(bowl).value("name", ""));
-        EXPECT_EQ(object("PouringBowl").value("picture", ""), "batter_bowl_" + std::to_string(fruit));
-        EXPECT_EQ(object("PouringBowl.cake").value("alpha", -1.0), 0.0);
-        advance(0.7);  // the bowl has slid in
-        drag(bowl, "tag:CakeShaper");
-        EXPECT_FALSE(object(bowl).value("controllerEnabled", true)) << "docked";
-        ASSERT_TRUE(
-            waitFor([&] { return object("PouringBowl.cake").value("alpha", 0.0) > 0.999; }, 2.5, 0.05))
-            << "the batter in its cup fades in";
-        EXPECT_FALSE(object("PouringBowl.Particle").value("activeSelf", true)) << "the stream has gone";
-        ASSERT_TRUE(waitFor([&] { return !shown("name:" + bowls.back()); }, 1.0, 0.05)) << "handed on";
-    }
-    EXPECT_NE(bowls[0], bowls[1]);
-    EXPECT_NE(bowls[1], bowls[2]);
-    ASSERT_TRUE(shown("handler:OnBakingButtonClick")) << "the last bowl shows the oven button";
-    EXPECT_EQ(logCount("bowl"), 5) << "the bowls dock silently";
+    ASSERT_NO_FATAL_FAILURE(pourEveryBowl(fruit));
 
     // ---- the oven.
     tap("handler:OnBakingButtonClick");
@@ -225,3 +229,28 @@ TEST_F(PouringOvenCups, ThePouringTablesBookButtonPushesTheBookOnTop) {
 }
 
 }  // namespace
+
+// The book button leaves the oven from any step; in the middle of a bake that also ends the
+// oven's sound, which would otherwise hum on over the recipe book.
+TEST_F(PouringOvenCups, TheOvensBookButtonGoesBackToTheBookInTheMiddleOfABake) {
+    ASSERT_TRUE(reachThePouringTable());
+    closeAd();
+    ASSERT_NO_FATAL_FAILURE(pourEveryBowl(1));
+    tap("handler:OnBakingButtonClick");
+    advance(0.2);
+    ASSERT_EQ(top(), "BakingScreen");
+    tap("BakingScene.doorClosed");
+    drag("BakingScene.cakeShaper", "tag:Oven");
+    advance(1.2);
+    EXPECT_EQ(hit("BakingScene.button1"), "OvenButton1");
+    EXPECT_EQ(hit("BakingScene.button2"), "OvenButton2");
+    advance(5.0);
+    ASSERT_EQ(soundCount("loop", "play", "microwaveSound"), 1);
+    const size_t mark = soundMark();
+    tap("handler:OnBakingButtonClick");
+    advance(0.2);
+    EXPECT_EQ(stack(), Json({"MainMenu", "SelectionScene"}));
+    EXPECT_EQ(state()["panels"], Json({"SelectionScrene"}));
+    EXPECT_EQ(soundCount("loop", "stop", "microwaveSound"), 1);
+    EXPECT_TRUE(played(mark, "buttonClickSound"));
+}

@@ -274,6 +274,20 @@ TEST_F(OvenTest, TheBakedTrayGoesOntoItsSpotThenPraiseAndTheNextButton) {
     EXPECT_EQ(cues().back(), "awsomeSound0");
 }
 
+// The panel goes (its copy hidden and destroyed) when the player leaves by the book, home or
+// back button; a bake under way must not leave the oven humming over the next screen.
+TEST_F(OvenTest, LeavingWhileItBakesStopsTheOvenSoundButLeavingAfterDoesNothing) {
+    bake();
+    seconds(3.0);
+    rig.table->setActive(false);
+    EXPECT_EQ(sounds("loop"), (std::vector<std::string>{"play:microwaveSound", "stop:microwaveSound"}));
+    rig.table->setActive(true);
+    until([&] { return tray2.tool->activeSelf(); }, 20.0);
+    Singleton<SoundManager>::Instance()->PlayPouringSound();  // some other activity's sound
+    rig.table->setActive(false);
+    EXPECT_EQ(sounds("loop").back(), "play:PouringSound") << "an oven that is done stops nothing";
+}
+
 TEST_F(OvenTest, EmptyFadeListsStillShowTheBakedTrayAndTheOpenDoor) {
     oven->ItemToFadeOut.clear();
     oven->ItemsToFadeIn.clear();
