@@ -289,8 +289,8 @@ b += (f'<rect x="40" y="248" width="1200" height="22" rx="8" fill="#d9a06b" {SW}
       + "".join(f'<path d="M{x},270 L{x},300 L{x + 34},270" fill="#c98b5a" stroke="{OUT}" stroke-width="4" stroke-linejoin="round"/>'
                 for x in (90, 620, 1150)))
 b += tb
-b += (f'<ellipse cx="640" cy="632" rx="190" ry="34" fill="{OUT}" opacity=".15"/>'
-      f'<ellipse cx="640" cy="618" rx="176" ry="36" fill="#ffffff" {SW}/>'
-      f'<ellipse cx="640" cy="612" rx="140" ry="24" fill="#ffe6ef"/>'
+b += (f'<ellipse cx="640" cy="607" rx="190" ry="34" fill="{OUT}" opacity=".15"/>'
+      f'<ellipse cx="640" cy="593" rx="176" ry="36" fill="#ffffff" {SW}/>'
+      f'<ellipse cx="640" cy="587" rx="140" ry="24" fill="#ffe6ef"/>'
       + sparkle(250, 380, 18, "#ffffff") + sparkle(1040, 370, 14, "#ffffff"))
 save("cups_bg", 1280, 720, b, d1 + d2)
