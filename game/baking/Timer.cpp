@@ -18,8 +18,6 @@ ENG_REGISTER(Timer, eng::Component) {
     r.op("DisplayText", &Timer::DisplayText);
 }
 
-eng::Ref<Timer> Timer::instance;
-
 Timer* Timer::Instance() {
     if (!instance && eng::hasCurrent()) instance.reset(eng::current().scene().findObjectOfType<Timer>());
     return instance.get();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/Component.h"
+#include "engine/PerContext.h"
 #include "engine/Ref.h"
 
 namespace ui {
@@ -33,5 +34,5 @@ public:
     static constexpr float kDone = 1.f;  // strictly less than this is done
 
 private:
-    static eng::Ref<Timer> instance;
+    static inline eng::ContextRef<Timer> instance;  // the current run's
 };

@@ -219,6 +219,7 @@ TEST_F(OvenTest, EachKnobTurnsOnceAndTheSecondStartsTheOvenAndTheClock) {
     EXPECT_TRUE(timer->activeSelf());
     frames(1);
     EXPECT_EQ(label->text, "00:16") << "from the first frame";
+    EXPECT_EQ(Timer::Instance(), clock) << "the one clock, found in the scene";
     EXPECT_NEAR(clock->leveltimer, 17.f - kDt, 1e-4f);
 }
 
