@@ -23,7 +23,7 @@ public:
     eng::Ref<ui::Label> GameTimer;
 
     void DisplayText();
-    // The label text for `t` seconds left: "MM:SS", the parts floored.
+    // The label text for `t` seconds left: "MM:SS", minutes and seconds each floored.
     static std::string TextFor(float t);
 
     void start() override;
