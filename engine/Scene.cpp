@@ -103,6 +103,7 @@ void Scene::sendAwakeAndEnable(Component& c) {
     std::weak_ptr<void> life = c.life_;
     if (!c.awoken_) {
         c.awoken_ = true;
+        if (c.object_->scene_) ++c.object_->scene_->awakeCount_;
         notify(c, "awake", &Component::awake);
         if (life.expired() || !c.object_->activeInHierarchy()) return;
     }

@@ -68,6 +68,9 @@ public:
     // transforms do not change it.
     uint64_t structureVersion() const { return structureVersion_; }
     void structureChanged() { ++structureVersion_; }
+    // Creation notices sent so far (diagnostics: a frame in which a component woke up for the
+    // first time is not a steady one).
+    uint64_t awakeCount() const { return awakeCount_; }
 
     // A scene load: destroys every live root not marked dontDestroyOnLoad (at once, with
     // destroy notices), then `build` creates the new scene's objects.
@@ -131,6 +134,7 @@ private:
     std::vector<std::unique_ptr<Object>> templates_;
     std::vector<Held> pendingDestroy_;
     uint64_t structureVersion_ = 1;
+    uint64_t awakeCount_ = 0;
     // Room kept from frame to frame for the lists each phase walks, so a steady scene's
     // frames allocate nothing.
     Snapshot updateScratch_;

@@ -109,12 +109,20 @@ void Scheduler::call(const TimedCall& t) {
 void Scheduler::start(Component& c, Routine&& routine) {
     Routine::Handle h = routine.release();
     if (!h) return;
+    ++routinesStarted_;
     if (!c.object().activeInHierarchy()) {
         h.destroy();
         log_.warning("Routine of " + where(c) + " not started: the object is inactive");
         return;
     }
-    auto slot = std::make_unique<RoutineSlot>();
+    std::unique_ptr<RoutineSlot> slot;
+    if (spareSlots_.empty()) {
+        slot = std::make_unique<RoutineSlot>();
+    } else {
+        slot = std::move(spareSlots_.back());
+        spareSlots_.pop_back();
+        *slot = RoutineSlot{};
+    }
     slot->owner = &c;
     slot->life = c.lifeToken();
     slot->handle = h;
@@ -196,9 +204,14 @@ void Scheduler::stop(const Component& c) {
     compactRoutines();
 }
 
+// Ended routines' slots are kept for the next routines started (a few at most).
 void Scheduler::compactRoutines() {
     if (routinePasses_ > 0) return;
-    std::erase_if(routines_, [](const std::unique_ptr<RoutineSlot>& s) { return s->stopped && !s->running; });
+    std::erase_if(routines_, [this](std::unique_ptr<RoutineSlot>& s) {
+        if (!s->stopped || s->running) return false;
+        if (spareSlots_.size() < kSpareSlots) spareSlots_.push_back(std::move(s));
+        return true;
+    });
 }
 
 void Scheduler::forget(const Component& c) {

@@ -43,6 +43,8 @@ public:
     void stop(const Component& c);
     // The frame's routine phase, or its end-of-frame phase after drawing.
     void runRoutines(bool endOfFrame);
+    // Routines started so far (diagnostics).
+    uint64_t routinesStarted() const { return routinesStarted_; }
 
     // A component going away: its routines end and its timed calls are dropped.
     void forget(const Component& c);
@@ -73,11 +75,14 @@ private:
     std::vector<TimedCall> timed_;
     uint64_t timedSeq_ = 0;
     std::vector<std::unique_ptr<RoutineSlot>> routines_;
-    int routinePasses_ = 0;  // routine steps under way: slots are only removed outside them
+    int routinePasses_ = 0;
+    uint64_t routinesStarted_ = 0;  // routine steps under way: slots are only removed outside them
     // Room kept from frame to frame for the lists each phase walks, so a steady scene's frames
     // allocate nothing.
     std::vector<std::pair<double, uint64_t>> dueScratch_;
     std::vector<RoutineSlot*> routineScratch_;
+    static constexpr size_t kSpareSlots = 32;
+    std::vector<std::unique_ptr<RoutineSlot>> spareSlots_;
 };
 
 }  // namespace eng

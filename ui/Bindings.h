@@ -18,6 +18,14 @@ public:
     void onPointerClick() override;
     // Runs every binding of `event` (a tween's end fires Finished here too).
     void fire(eng::BindingEvent event, bool flag = false);
+    // Copies the list once at creation, so a first fire in a frame allocates nothing.
+    void awake() override;
+
+private:
+    // The list being run, copied into room kept between fires (an outer fire's copy when
+    // one fire leads to another on the same component).
+    std::vector<eng::Binding> firing_;
+    int firingDepth_ = 0;
 };
 
 // Runs one binding now for `owner`, the component that holds it: its resolved operation on

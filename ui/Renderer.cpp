@@ -20,6 +20,8 @@ constexpr float kLayoutW = 1280.f, kLayoutH = 720.f;
 constexpr float kPi = 3.14159265358979f;
 constexpr uint8_t kBarR = 18, kBarG = 12, kBarB = 10;  // the dark letterbox
 constexpr size_t kTextCacheMax = 256;                  // labels that count change every second
+constexpr size_t kTextRoom = 32;                       // characters kept for each cached text
+constexpr size_t kTextPixels = 512 * 128;              // a drawn line's pixels kept between texts
 constexpr int kMaxPointSize = 512;
 constexpr float kUnitScale = 1e-4f;  // a world scale this close to 1 is drawn as 1
 
@@ -90,8 +92,8 @@ void Renderer::refresh(const eng::Scene& scene) {
 }
 
 Renderer::~Renderer() {
-    for (auto& [key, t] : textCache_)
-        if (t.id >= 0) video_.destroyTexture(t.id);
+    for (const TextSlot& slot : textCache_)
+        if (slot.texture.id >= 0) video_.destroyTexture(slot.texture.id);
 }
 
 int Renderer::preloadArt() {
@@ -240,26 +242,43 @@ void Renderer::fillBars() {
 
 const Renderer::TextTexture& Renderer::text(std::string_view str, int pointSize, uint8_t r, uint8_t g,
                                             uint8_t b) {
-    const TextKeyView key{pointSize, (uint32_t{r} << 16) | (uint32_t{g} << 8) | b, str};
-    auto it = textCache_.find(key);
-    if (it != textCache_.end()) return it->second;
-    if (textCache_.size() >= kTextCacheMax) {
-        for (auto& [k, t] : textCache_)
-            if (t.id >= 0) video_.destroyTexture(t.id);
-        textCache_.clear();
+    const uint32_t rgb = (uint32_t{r} << 16) | (uint32_t{g} << 8) | b;
+    const uint64_t hash =
+        std::hash<std::string_view>{}(str) ^ (uint64_t{rgb} << 20) ^ static_cast<uint64_t>(pointSize);
+    TextSlot* oldest = nullptr;
+    for (TextSlot& slot : textCache_) {
+        if (slot.used != 0 && slot.hash == hash && slot.size == pointSize && slot.rgb == rgb &&
+            slot.text == str) {
+            slot.used = ++textClock_;
+            return slot.texture;
+        }
+        if (!oldest || slot.used < oldest->used) oldest = &slot;
     }
-    TextTexture t;
-    plat::Image img;
+    if (textCache_.empty()) {  // every slot and its room, made once
+        textCache_.resize(kTextCacheMax);
+        for (TextSlot& s : textCache_) s.text.reserve(kTextRoom);
+        textImage_.rgba.reserve(kTextPixels * 4);
+        oldest = &textCache_.front();
+    }
+    TextSlot* slot = oldest;
+    if (slot->texture.id >= 0) video_.destroyTexture(slot->texture.id);
+    slot->hash = hash;
+    slot->size = pointSize;
+    slot->rgb = rgb;
+    slot->text.assign(str);
+    slot->used = ++textClock_;
+    slot->texture = {};
     std::string error;
-    if (plat::renderText(std::string(str), pointSize, r, g, b, img, error)) {
-        t.id = video_.createTexture(img);
-        t.width = img.width;
-        t.height = img.height;
+    textLine_.assign(str);
+    if (plat::renderText(textLine_, pointSize, r, g, b, textImage_, error)) {
+        slot->texture.id = video_.createTexture(textImage_);
+        slot->texture.width = textImage_.width;
+        slot->texture.height = textImage_.height;
     } else if (!textFailed_ && eng::hasCurrent()) {
         textFailed_ = true;  // one line: without a font every label would repeat it
         eng::current().log().error("Cannot draw text: " + error);
     }
-    return textCache_.emplace(TextKey{key.size, key.rgb, std::string(str)}, t).first->second;
+    return slot->texture;
 }
 
 void Renderer::drawPicture(const std::string& name, float cx, float cy, float w, float h, float alpha) {

@@ -58,26 +58,16 @@ private:
         int width = 0, height = 0;
     };
     const TextTexture& text(std::string_view text, int pointSize, uint8_t r, uint8_t g, uint8_t b);
-    // A drawn text by size, colour and words; looked up by a view, so a label already drawn
-    // costs no allocation.
-    struct TextKey {
+    // A drawn text by size, colour and words. The cache is a fixed set of slots whose room is
+    // kept: a text not drawn before takes the slot used longest ago, so a label that counts
+    // down draws each new number without allocating.
+    struct TextSlot {
+        uint64_t hash = 0;
         int size = 0;
         uint32_t rgb = 0;
         std::string text;
-    };
-    struct TextKeyView {
-        int size = 0;
-        uint32_t rgb = 0;
-        std::string_view text;
-    };
-    struct TextKeyLess {
-        using is_transparent = void;
-        template <class A, class B>
-        bool operator()(const A& a, const B& b) const {
-            if (a.size != b.size) return a.size < b.size;
-            if (a.rgb != b.rgb) return a.rgb < b.rgb;
-            return std::string_view(a.text) < std::string_view(b.text);
-        }
+        TextTexture texture;
+        uint64_t used = 0;
     };
     // One picture or label to draw, in depth order, then scene order on equal depths.
     struct Item {
@@ -97,7 +87,10 @@ private:
     ArtLibrary& art_;
     std::vector<Overlay*> overlays_;
     std::vector<Overlay*> overlaysDrawn_;  // this frame's overlays; its room is kept
-    std::map<TextKey, TextTexture, TextKeyLess> textCache_;
+    std::vector<TextSlot> textCache_;
+    uint64_t textClock_ = 0;
+    std::string textLine_;   // the text being drawn, as the font library takes it
+    plat::Image textImage_;  // its pixels; the room is kept
     bool textFailed_ = false;
     const eng::Scene* scene_ = nullptr;
     uint64_t structure_ = 0;
