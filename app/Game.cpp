@@ -11,10 +11,13 @@
 
 #include "engine/Engine.h"
 #include "engine/SceneLoader.h"
+#include "engine/Services.h"
 #include "engine/Settings.h"
 #include "game/ads/AdsRuntime.h"
 #include "platform/AudioDevice.h"
+#include "platform/Gallery.h"
 #include "platform/Platform.h"
+#include "platform/ShareSheet.h"
 #include "ui/Renderer.h"
 
 namespace app {
@@ -35,7 +38,46 @@ protected:
     }
 };
 
+// A headless run has no desktop to hand a share to: the request is kept for the driver only.
+class NoteOnlyShareSheet final : public plat::ShareSheet {
+protected:
+    bool launch(const plat::ShareRequest&, std::string& error) override {
+        error = "a headless run hands no share to the desktop";
+        return false;
+    }
+};
+
 }  // namespace
+
+// The services the engine reaches for photos and shares, the screen its captures read (the
+// scene drawn again without the ad overlays, so no ad lands in a picture), and the share
+// journal of the driver.
+struct Game::Capture final : eng::Screen, ShareJournal {
+    explicit Capture(Game& game) : game(game) {
+        services.gallery = game.gallery_.get();
+        services.shareSheet = game.shareSheet_.get();
+    }
+    bool readPixels(plat::Image& out, std::string& error) override {
+        game.renderer_->drawSceneOnly(game.engine_->scene());
+        if (game.video_->readPixels(out)) return true;
+        error = "cannot read the frame";
+        return false;
+    }
+    nlohmann::json shares() const override {
+        nlohmann::json out = nlohmann::json::array();
+        for (const auto& r : game.shareSheet_->requests())
+            out.push_back({{"text", r.text},
+                           {"file", r.file},
+                           {"link", r.link},
+                           {"subject", r.subject},
+                           {"mime", r.mime},
+                           {"chooser", r.chooser},
+                           {"title", r.title}});
+        return out;
+    }
+    Game& game;
+    eng::Services services;
+};
 
 // The house ads, reported to the driver through the journals.
 struct Game::Ads final : AdJournal, LinkJournal {
@@ -68,6 +110,11 @@ Game::Game(Options options) : options_(std::move(options)) {}
 
 Game::~Game() {
     shutdown();
+    if (engine_) {
+        engine_->services = nullptr;
+        engine_->capture().setScreen(nullptr);
+    }
+    capture_.reset();
     ads_.reset();  // before the renderer it draws on
     // The renderer and the art hold textures of the video: they go first.
     renderer_.reset();
@@ -138,6 +185,13 @@ bool Game::boot(std::vector<std::string>& errors) {
                                  headless_ ? std::make_unique<NoteOnlyLinks>() : nullptr);
     journals.ads = ads_.get();
     journals.links = ads_.get();
+
+    gallery_ = std::make_unique<plat::FolderGallery>(picturesDir_);
+    shareSheet_ = headless_ ? std::make_unique<NoteOnlyShareSheet>() : std::make_unique<plat::ShareSheet>();
+    capture_ = std::make_unique<Capture>(*this);
+    engine.services = &capture_->services;
+    engine.capture().setScreen(capture_.get());
+    journals.shares = capture_.get();
 
     eng::SceneCheck check;
     check.pictureExists = [this](const std::string& name) { return art_->exists(name); };

@@ -14,7 +14,9 @@ class Engine;
 }
 namespace plat {
 class Video;
-}
+class FolderGallery;
+class ShareSheet;
+}  // namespace plat
 namespace ui {
 class ArtLibrary;
 class Renderer;
@@ -53,6 +55,9 @@ public:
     void draw();
     // Draws the frame now and writes it to `path` as PNG (temporary name, then renamed).
     bool screenshot(const std::string& path, std::string& error);
+    // The gallery the photos go to and the share sheet (set up by boot).
+    plat::FolderGallery& gallery() { return *gallery_; }
+    plat::ShareSheet& shareSheet() { return *shareSheet_; }
     // Destroy notices and the settings write, once.
     void shutdown();
 
@@ -63,7 +68,8 @@ public:
     Journals journals;
 
 private:
-    struct Ads;  // the house-ad service and its journals (game/ads)
+    struct Ads;      // the house-ad service and its journals (game/ads)
+    struct Capture;  // the gallery, the share sheet and the screen the captures read
     void afterFrame();
 
     Options options_;
@@ -75,6 +81,9 @@ private:
     std::unique_ptr<ui::ArtLibrary> art_;
     std::unique_ptr<ui::Renderer> renderer_;
     std::unique_ptr<Ads> ads_;
+    std::unique_ptr<plat::FolderGallery> gallery_;
+    std::unique_ptr<plat::ShareSheet> shareSheet_;
+    std::unique_ptr<Capture> capture_;
 };
 
 }  // namespace app

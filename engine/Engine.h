@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/Audio.h"
+#include "engine/Capture.h"
 #include "engine/Clock.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -19,7 +20,7 @@
 
 namespace eng {
 
-class Services;  // game-level services (ads, gallery, share, web links), owned by the app
+struct Services;  // the gallery and the share sheet (engine/Services.h), owned by the app
 
 struct EngineConfig {
     std::string dataDir;    // settings store lives here ("settings.db")
@@ -47,14 +48,15 @@ public:
     const Audio& audio() const { return audio_; }
     LocalClock& clock() { return clock_; }
     Physics& physics() { return physics_; }
+    ScreenCapture& capture() { return capture_; }
     std::mt19937& random() { return random_; }
     const EngineConfig& config() const { return config_; }
 
     // Runs one frame of `dt` real seconds (game time advances by dt * timeScale): the back
     // key, first runs, input and touches, physics steps (0.02 s of game time each: contacts),
     // first runs of what those switched on, updates (tweens and animations among them), timed
-    // calls, routine steps, late updates, `draw` (may be empty), end-of-frame routine steps,
-    // then deferred destroys.
+    // calls, routine steps, late updates, `draw` (may be empty), the screen captures asked for
+    // in the frame, end-of-frame routine steps, then deferred destroys.
     void runFrame(float dt, const std::function<void()>& draw = {});
 
     // Runs the first runs a freshly loaded scene is waiting for, so it is set up before its
@@ -83,6 +85,7 @@ private:
     Audio audio_;
     LocalClock clock_;
     Physics physics_;
+    ScreenCapture capture_;
     std::mt19937 random_;
     Scene scene_;
     struct LateUpdate {
