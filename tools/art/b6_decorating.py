@@ -135,7 +135,7 @@ def piping_bag():
 def bag_cream(n):
     c1, c2, _ = CREAMS[n]
     defs = lg("bc", [(0, c1), (1, c2)], x2=1, y2=0)
-    body = (f'<path d="M34,60 C70,48 100,48 136,60 L100,188 Q85,196 70,188 Z" fill="url(#bc)" '
+    body = (f'<path d="M40,62 C70,50 100,50 130,62 L98,184 Q85,190 72,184 Z" fill="url(#bc)" '
             f'stroke="{darker(c2, .85)}" stroke-width="3"/>'
             f'<path d="M40,64 C64,80 100,74 132,62" fill="none" stroke="#ffffff" stroke-width="5" opacity=".6"/>')
     save(f"bag_cream_{n}", BAG_W, BAG_H, body, defs)
