@@ -7,7 +7,7 @@
 #include "engine/Object.h"
 #include "engine/SceneLoader.h"
 #include "game/common/NameNumber.h"
-#include "ui/Button.h"
+#include "ui/Bindings.h"
 #include "ui/Picture.h"
 
 namespace dressing {

@@ -8,7 +8,7 @@
 #include "game/audio/SoundManager.h"
 #include "game/mixing/EmitShineParticles.h"
 #include "game/mixing/ToolController.h"
-#include "ui/Button.h"
+#include "ui/Drag.h"
 #include "ui/Picture.h"
 
 ENG_REGISTER(ToppingBrush, eng::Component) {

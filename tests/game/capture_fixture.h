@@ -124,7 +124,7 @@ public:
     SoundManager* sound(const std::vector<std::string>& clips) {
         engine.audio().setClipFolder(shelltest::clipFolder(clips));
         eng::Object* o = engine.scene().createObject("SoundManager");
-        o->addComponent<eng::AudioSource>()->channel = "main";
+        o->addComponent<eng::AudioSource>()->channel = eng::AudioChannel::Main;
         auto* sm = o->addComponent<SoundManager>();
         for (const auto& c : clips)
             if (c == "cameraSound") sm->cameraSound = {c};

@@ -18,7 +18,8 @@
 #include "game/shell/GameManager.h"
 #include "tests/game/mixing_fixture.h"
 #include "tests/game/shell_support.h"
-#include "ui/Button.h"
+#include "ui/Bindings.h"
+#include "ui/Drag.h"
 #include "ui/Picture.h"
 
 // The helpers are public so the rigs below can build with them.
@@ -31,7 +32,7 @@ public:
             {"buttonClickSound", "awsomeSound0", "trashSound", "levelSuccessSound", "shine"}));
         gm = scene().createObject("GameManager")->addComponent<GameManager>();
         eng::Object* sm = scene().createObject("SoundManager");
-        sm->addComponent<eng::AudioSource>()->channel = "main";
+        sm->addComponent<eng::AudioSource>()->channel = eng::AudioChannel::Main;
         auto* s = sm->addComponent<SoundManager>();
         s->buttonClickSound = {"buttonClickSound"};
         s->awsomeSound = {eng::ClipName{"awsomeSound0"}};
@@ -39,7 +40,7 @@ public:
         s->levelSuccessSound = {"levelSuccessSound"};
         eng::Object* shine = scene().createObject("Shine");
         auto* source = shine->addComponent<eng::AudioSource>();
-        source->channel = "shine";
+        source->channel = eng::AudioChannel::Shine;
         source->clip = eng::ClipName{"shine"};
         shine->addComponent<EmitShineParticles>();
     }
