@@ -1,7 +1,8 @@
-# Draws the cream, sprinkles, final-screen and photo pictures (python3 tools/art/b6_decorating.py).
+# Draws the cream, sprinkles, final-screen and photo pictures (python3 tools/art/b7_decorating.py).
 #
 # The big cupcake is drawn in layers that all share one 320x400 box with the same centre, so
-# a screen stacks them at one position: cup_back_N, cake_top, cream_N, cup_front_N, sprinkle_N.
+# a screen stacks them at one position: cake_cup_back_N, cake_top, cream_N, cake_cup_front_N,
+# sprinkle_N.
 from common import *
 from kitchen import *
 import math
@@ -36,7 +37,7 @@ def cup_back(n):
     body = (f'<ellipse cx="{cx}" cy="{RIM_Y}" rx="{RIM_RX}" ry="{RIM_RY}" fill="{darker(p1, .82)}" {SW}/>'
             f'<path d="M{cx - RIM_RX + 10},{RIM_Y - 4} Q{cx},{RIM_Y - RIM_RY - 6} {cx + RIM_RX - 10},{RIM_Y - 4}" '
             f'fill="none" stroke="{p2}" stroke-width="4" stroke-linecap="round" opacity=".8"/>')
-    save(f"cup_back_{n}", BOX_W, BOX_H, body)
+    save(f"cake_cup_back_{n}", BOX_W, BOX_H, body)
 
 
 def cup_front(n):
@@ -62,7 +63,7 @@ def cup_front(n):
             f'stroke-linecap="round" opacity=".55"/>'
             f'<path d="M{top_l},{RIM_Y} A{RIM_RX},{RIM_RY} 0 0 0 {top_r},{RIM_Y}" fill="none" stroke="#ffffff" '
             f'stroke-width="4" opacity=".7" transform="translate(0,5)"/>')
-    save(f"cup_front_{n}", BOX_W, BOX_H, body, defs)
+    save(f"cake_cup_front_{n}", BOX_W, BOX_H, body, defs)
 
 
 # ---- the baked cake rising out of the cup ---------------------------------------------------
