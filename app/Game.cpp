@@ -207,6 +207,7 @@ bool Game::boot(std::vector<std::string>& errors) {
 }
 
 void Game::step() {
+    if (!headless_) return windowFrame(frameTime());
     engine_->runFrame(frameTime());
     afterFrame();
 }
@@ -233,29 +234,36 @@ void Game::shutdown() {
     engine_->shutdown();
 }
 
+void Game::windowFrame(float dt) {
+    using Clock = std::chrono::steady_clock;
+    const auto frameStart = Clock::now();
+    eng::Engine& engine = *engine_;
+    plat::WindowEvents ev;
+    plat::pollEvents(ev);
+    for (const auto& p : ev.pointer) {
+        auto kind = p.kind == 0   ? eng::PointerEvent::Kind::Down
+                    : p.kind == 1 ? eng::PointerEvent::Kind::Move
+                                  : eng::PointerEvent::Kind::Up;
+        engine.input().queuePointer({kind, p.x, p.y});
+    }
+    if (ev.back) engine.input().queueBackKey();
+    if (ev.quit) {
+        requestStop();
+        return;
+    }
+    engine.runFrame(dt, [this] { draw(); });
+    afterFrame();
+    std::this_thread::sleep_until(frameStart + std::chrono::microseconds(1000000 / 60));
+}
+
 int Game::runWindow() {
     using Clock = std::chrono::steady_clock;
-    const auto minFrame = std::chrono::microseconds(1000000 / 60);
     auto last = Clock::now();
-    eng::Engine& engine = *engine_;
-    while (!engine.quitRequested() && !stopRequested()) {
-        auto frameStart = Clock::now();
-        plat::WindowEvents ev;
-        plat::pollEvents(ev);
-        for (const auto& p : ev.pointer) {
-            auto kind = p.kind == 0   ? eng::PointerEvent::Kind::Down
-                        : p.kind == 1 ? eng::PointerEvent::Kind::Move
-                                      : eng::PointerEvent::Kind::Up;
-            engine.input().queuePointer({kind, p.x, p.y});
-        }
-        if (ev.back) engine.input().queueBackKey();
-        if (ev.quit) break;
-        float dt = std::chrono::duration<float>(frameStart - last).count();
-        last = frameStart;
-        dt = std::clamp(dt, 0.f, 0.1f);
-        engine.runFrame(dt, [this] { draw(); });
-        afterFrame();
-        std::this_thread::sleep_until(frameStart + minFrame);
+    while (!engine_->quitRequested() && !stopRequested()) {
+        const auto now = Clock::now();
+        const float dt = std::clamp(std::chrono::duration<float>(now - last).count(), 0.f, 0.1f);
+        last = now;
+        windowFrame(dt);
     }
     shutdown();
     return 0;

@@ -49,7 +49,8 @@ public:
     const std::string& picturesDir() const { return picturesDir_; }
     float frameTime() const { return 1.f / static_cast<float>(options_.fps); }
 
-    // One frame of the fixed headless step (no drawing).
+    // One frame of the fixed step: headless, without drawing; in a window (a round played by
+    // itself), with the window's events, the drawing and the display's pace.
     void step();
     // Draws the scene into the video now.
     void draw();
@@ -71,6 +72,8 @@ private:
     struct Ads;      // the house-ad service and its journals (game/ads)
     struct Capture;  // the gallery, the share sheet and the screen the captures read
     void afterFrame();
+    // One frame of `dt` in the window: its events, the frame with its drawing, the pace.
+    void windowFrame(float dt);
 
     Options options_;
     std::string assets_, dataDir_, picturesDir_;
