@@ -1,12 +1,13 @@
-// Choices the scene carries in names: a button or picture named "3" stands for number 3.
+// Choices travel between stages as small numbers read from the names of pictures and
+// objects ("3" is 3, "03" is 3 as well).
 #pragma once
 
 #include <cstdint>
-#include <string_view>
+#include <string>
 
-// The decimal number that the whole of `name` spells (digits only, at most nine of them, so
-// it always fits); false for anything else ("", "-1", "2a", " 3").
-inline bool nameNumber(std::string_view name, int32_t& out) {
+// The decimal number that the whole of `name` spells, or false for anything else (empty, a
+// sign, a letter, more digits than a 32-bit number holds).
+inline bool numberFromName(const std::string& name, int32_t& out) {
     if (name.empty() || name.size() > 9) return false;
     int32_t n = 0;
     for (char c : name) {

@@ -44,7 +44,7 @@ void validateButtons(eng::SceneCheck& check, const eng::Component& panel, std::s
         }
         if (std::find(words.begin(), words.end(), owner.name) != words.end()) return;
         int32_t n = 0;
-        if (!nameNumber(owner.name, n))
+        if (!numberFromName(owner.name, n))
             check.error(panel, "", at + " must be named with its number");
         else if (static_cast<size_t>(n) >= limit)
             check.error(panel, "",
@@ -68,7 +68,7 @@ int highestButton(const eng::Object& root, const eng::Object& target, std::strin
     int highest = -1;
     forEachBound(root, target, op, [&](const eng::Object& owner, const eng::Object*) {
         int32_t n = 0;
-        if (nameNumber(owner.name, n)) highest = std::max(highest, static_cast<int>(n));
+        if (numberFromName(owner.name, n)) highest = std::max(highest, static_cast<int>(n));
     });
     return highest;
 }

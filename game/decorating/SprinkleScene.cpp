@@ -74,7 +74,7 @@ void SprinkleScene::OnSprinkleButtonClick(eng::Object* obj) {
     if (!obj) return;
     if (obj->name == kBin) return binNewest();
     int32_t n = -1;
-    if (!nameNumber(obj->name, n) || n >= static_cast<int>(sprinkleClone.size()) ||
+    if (!numberFromName(obj->name, n) || n >= static_cast<int>(sprinkleClone.size()) ||
         n >= static_cast<int>(sprinkleTextures.size()) || !sprinkleClone[n]) {
         engine().log().error("SprinkleScene: the sprinkle button '" + obj->name +
                              "' names no decoration of the " + std::to_string(sprinkleClone.size()));

@@ -66,7 +66,7 @@ void ToppingScreen::start() {
 
 void ToppingScreen::OnToppingButtonClick(eng::Object* obj) {
     int32_t n = -1;
-    if (!obj || !nameNumber(obj->name, n) || n >= static_cast<int>(toppingTextures.size()) ||
+    if (!obj || !numberFromName(obj->name, n) || n >= static_cast<int>(toppingTextures.size()) ||
         n >= static_cast<int>(toppingOnCakeTexture.size())) {
         engine().log().error("ToppingScreen: the cream button '" + (obj ? obj->name : std::string("?")) +
                              "' names no cream of the " + std::to_string(toppingTextures.size()));
