@@ -80,6 +80,17 @@ Autoplay::Json Autoplay::object(const std::string& sel) {
     return o.is_object() ? o : Json::object();
 }
 
+void Autoplay::waitSettled(const std::string& sel) {
+    Json before = object(sel).value("position", Json());
+    for (double waited = 0.0;; waited += kStep) {
+        if (waited >= kPatience) throw Stuck{sel + " never came to rest"};
+        advance(kStep);
+        const Json now = object(sel).value("position", Json());
+        if (now == before) return;
+        before = now;
+    }
+}
+
 bool Autoplay::shown(const std::string& sel) { return object(sel).value("active", false); }
 
 std::string Autoplay::top() {
@@ -179,11 +190,13 @@ void Autoplay::mixing() {
 }
 
 void Autoplay::pouring() {
+    advance(1.0);  // the first bowl comes onto the table
     int poured = 0;
     for (double waited = 0.0; !shown("handler:OnBakingButtonClick"); waited += kStep) {
         if (waited >= 4 * kPatience) throw Stuck{"the pouring table never showed the oven button"};
         const Json bowl = object("PouringBowl");
         if (!bowl.empty() && bowl.value("active", false)) {
+            waitSettled("PouringBowl");
             drag("PouringBowl", "tag:CakeShaper");
             ++poured;
             waitFor(
@@ -206,6 +219,7 @@ void Autoplay::oven() {
     tap("handler:DoorClosed");
     waitFor([&] { return object("BakingScene.cakeShaper").value("colliderEnabled", false); }, kPatience,
             "the tray never became draggable");
+    waitSettled("BakingScene.cakeShaper");
     drag("BakingScene.cakeShaper", "tag:Oven");
     waitFor([&] { return object("BakingScene.button1").value("colliderEnabled", false); }, kPatience,
             "oven button 1 never unlocked");
@@ -215,7 +229,7 @@ void Autoplay::oven() {
     tap("BakingScene.button2");
     waitFor([&] { return shown("BakingScene.cakeShaper2"); }, kPatience,
             "the cupcakes never finished baking");
-    advance(0.5);
+    waitSettled("BakingScene.cakeShaper2");
     drag("BakingScene.cakeShaper2", "tag:CakeShaperPlacement2");
     waitFor([&] { return shown("handler:OnNextButtonClick"); }, kPatience, "no next button after baking");
     tap("handler:OnNextButtonClick");
@@ -228,6 +242,7 @@ void Autoplay::cupTray() {
     const int cups = count("CupOnShelf");
     if (cups == 0) throw Stuck{"the cup tray has no cups"};
     const std::string cup = "CupOnShelf#" + std::to_string(pick(cups));
+    waitSettled(cup);
     drag(cup, "tag:Cup");
     advance(1.5);
     const int chosen = send({{"cmd", "state"}})["play"].value("cupNumber", -1);

@@ -37,6 +37,8 @@ private:
     // Waits, a little at a time, until `done` holds; stuck after `limit` seconds of game time.
     template <class F>
     void waitFor(F done, double limit, const std::string& what);
+    // Waits until the object stands still (a tool gliding onto the table is not yet to be taken).
+    void waitSettled(const std::string& sel);
     bool shown(const std::string& sel);
     Json object(const std::string& sel);
     std::string top();
