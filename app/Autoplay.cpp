@@ -20,6 +20,9 @@ Autoplay::Autoplay(Game& game, unsigned seed, std::ostream& out, std::ostream& e
     : game_(game), driver_(game), random_(seed), out_(out), err_(err) {}
 
 int Autoplay::run() {
+    // The stage lines say what happens; of the engine log only warnings and errors are echoed
+    // (the game boots with its echo off).
+    game_.engine().log().echo = false;
     int status = 0;
     try {
         privacy();
@@ -43,13 +46,23 @@ int Autoplay::run() {
         }
     }
     game_.shutdown();
+    echoProblems();
     return status;
+}
+
+void Autoplay::echoProblems() {
+    const auto& lines = game_.engine().log().lines();
+    for (; logSeen_ < lines.size(); ++logSeen_)
+        if (lines[logSeen_].level != eng::LogLevel::Info)
+            err_ << "[" << eng::levelName(lines[logSeen_].level) << "] " << lines[logSeen_].text << "\n";
+    err_.flush();
 }
 
 bool Autoplay::tryCommand(const Json& cmd, Json& reply) {
     if (stopRequested() || game_.engine().quitRequested()) throw Stuck{"the game was stopped"};
     bool quit = false;
     reply = driver_.handle(cmd.dump(), quit);
+    echoProblems();
     return reply.value("ok", false);
 }
 

@@ -49,6 +49,8 @@ private:
     void releasePointer();
     // A full-screen ad takes every touch: the player closes it with its close button.
     void closeAdIfShown();
+    // Writes the engine log's new warnings and errors to `err`.
+    void echoProblems();
     int pick(int n);
     void stage(const std::string& name, const std::string& detail);
 
@@ -70,6 +72,7 @@ private:
     std::ostream& out_;
     std::ostream& err_;
     size_t adsSeen_ = 0;
+    size_t logSeen_ = 0;
     int adsOnScreen_ = 0;
 };
 

@@ -153,6 +153,8 @@ bool Game::boot(std::vector<std::string>& errors) {
     // The engine logs a silent device with its reason.
     engine_ = std::make_unique<eng::Engine>(cfg, std::move(device));
     eng::Engine& engine = *engine_;
+    // A round played by itself tells its stages; it echoes only the log's warnings and errors.
+    if (options_.autoplay) engine.log().echo = false;
     // The engine reads a zero seed as "from the clock"; --seed 0 must repeat like any other.
     if (options_.seedGiven) engine.random().seed(options_.seed);
     engine.settings().open(eng::makeSqliteStore(dataDir_));
