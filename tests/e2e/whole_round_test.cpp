@@ -125,7 +125,7 @@ TEST_F(WholeRound, FromThePrivacyQuestionToThePhotoAndTheShareThenPlayAgain) {
     const plat::Image photo = png(album() + "/" + files[0]), shot = png(before);
     ASSERT_EQ(photo.width, 1280);
     ASSERT_EQ(photo.height, 720);
-    EXPECT_LT(whiteShare(photo), 0.3) << "no flash in the picture";
+    EXPECT_NEAR(whiteShare(photo), whiteShare(shot), 0.05) << "no flash in the picture";
     const Json cameraAt = camera["position"];
     const size_t button = at(photo, cameraAt[0].get<float>(), cameraAt[1].get<float>());
     EXPECT_NE(std::vector<uint8_t>(photo.rgba.begin() + button, photo.rgba.begin() + button + 3),
@@ -170,8 +170,9 @@ TEST_F(WholeRound, FromThePrivacyQuestionToThePhotoAndTheShareThenPlayAgain) {
     EXPECT_EQ(stack(), (Json{"MainMenu", "SelectionScene"}));
     EXPECT_TRUE(panelShown("SelectionScrene"));
     ASSERT_TRUE(chooseRecipe());
+    advance(0.1);
     EXPECT_EQ(play("OnMixingItemNumber"), 0);
-    advance(1.6);
+    advance(1.5);
     EXPECT_EQ(play("OnMixingItemNumber"), 1);
     EXPECT_TRUE(object("MixingScene.onScreenItems[0]").value("active", false))
         << "the flour comes first again";
