@@ -53,10 +53,7 @@ protected:
 // scene drawn again without the ad overlays, so no ad lands in a picture), and the share
 // journal of the driver.
 struct Game::Capture final : eng::Screen, ShareJournal {
-    explicit Capture(Game& game) : game(game) {
-        services.gallery = game.gallery_.get();
-        services.shareSheet = game.shareSheet_.get();
-    }
+    explicit Capture(Game& game) : game(game) {}
     bool readPixels(plat::Image& out, std::string& error) override {
         game.renderer_->drawSceneOnly(game.engine_->scene());
         if (game.video_->readPixels(out)) return true;
@@ -76,7 +73,6 @@ struct Game::Capture final : eng::Screen, ShareJournal {
         return out;
     }
     Game& game;
-    eng::Services services;
 };
 
 // The house ads, reported to the driver through the journals.
@@ -111,7 +107,7 @@ Game::Game(Options options) : options_(std::move(options)) {}
 Game::~Game() {
     shutdown();
     if (engine_) {
-        engine_->services = nullptr;
+        eng::services(*engine_) = {};
         engine_->capture().setScreen(nullptr);
     }
     capture_.reset();
@@ -153,6 +149,9 @@ bool Game::boot(std::vector<std::string>& errors) {
     // The engine logs a silent device with its reason.
     engine_ = std::make_unique<eng::Engine>(cfg, std::move(device));
     eng::Engine& engine = *engine_;
+    // This run's context: the art in use, the single-instance references and the hooks
+    // live there from here on.
+    eng::setCurrentContext(&engine.context());
     // A round played by itself tells its stages; it echoes only the log's warnings and errors.
     if (options_.autoplay) engine.log().echo = false;
     // The engine reads a zero seed as "from the clock"; --seed 0 must repeat like any other.
@@ -191,7 +190,7 @@ bool Game::boot(std::vector<std::string>& errors) {
     gallery_ = std::make_unique<plat::FolderGallery>(picturesDir_);
     shareSheet_ = headless_ ? std::make_unique<NoteOnlyShareSheet>() : std::make_unique<plat::ShareSheet>();
     capture_ = std::make_unique<Capture>(*this);
-    engine.services = &capture_->services;
+    eng::services(engine) = {gallery_.get(), shareSheet_.get()};
     engine.capture().setScreen(capture_.get());
     journals.shares = capture_.get();
 

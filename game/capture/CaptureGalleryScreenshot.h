@@ -2,7 +2,7 @@
 // gallery to save the screen into the album "Vavovezid", and logs the gallery's notices.
 #pragma once
 
-#include "game/shell/Singleton.h"
+#include "game/common/Singleton.h"
 
 class CaptureGalleryScreenshot : public Singleton<CaptureGalleryScreenshot> {
     ENG_COMPONENT(CaptureGalleryScreenshot)

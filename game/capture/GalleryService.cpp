@@ -15,7 +15,7 @@ constexpr float kRegisterPoll = 0.5f;
 
 }  // namespace
 
-plat::Gallery* of(eng::Engine& engine) { return engine.services ? engine.services->gallery : nullptr; }
+plat::Gallery* of(eng::Engine& engine) { return eng::services(engine).gallery; }
 
 std::string pictureName(const std::string& fileName, int number, const eng::DateTime& date) {
     return fileName + "_" + std::to_string(number) + "_" + formatTimeStamp(date, "dd-MM-yy") + ".png";

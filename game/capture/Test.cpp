@@ -30,7 +30,7 @@ bool fileThere(const std::string& path) {
 }
 
 void share(eng::Engine& engine, const plat::ShareRequest& request) {
-    plat::ShareSheet* sheet = engine.services ? engine.services->shareSheet : nullptr;
+    plat::ShareSheet* sheet = eng::services(engine).shareSheet;
     std::string error = "there is no share sheet";
     if (sheet && sheet->share(request, error)) return;
     engine.log().warning("Share sheet: " + error + "; the picture to share is " + request.file);

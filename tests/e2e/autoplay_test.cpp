@@ -9,9 +9,10 @@
 
 #include "platform/Platform.h"
 #include "tests/e2e/support/GameProcess.h"
+#include "tests/support/TempDir.h"
 
 using e2e::GameProcess;
-using e2e::TempDir;
+using testutil::TempDir;
 namespace fs = std::filesystem;
 
 namespace {

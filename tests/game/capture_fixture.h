@@ -18,11 +18,11 @@
 #include "engine/Services.h"
 #include "engine/Settings.h"
 #include "game/audio/SoundManager.h"
-#include "game/shell/Singleton.h"
+#include "game/common/Singleton.h"
 #include "platform/Gallery.h"
 #include "platform/ShareSheet.h"
 #include "tests/game/shell_support.h"
-#include "tests/platform/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace capturetest {
 
@@ -95,20 +95,17 @@ struct Paths {
 class World {
 public:
     World(const Paths& paths, const std::string& now = "2024-03-05T17:08:09", bool store = false)
-        : engine((singleton_detail::resetAll(), config(paths, now))),
-          screen(engine),
-          gallery(paths.pictures()) {
+        : engine(config(paths, now)), screen(engine), gallery(paths.pictures()) {
+        eng::setCurrentContext(&engine.context());  // a fresh run of the game
         engine.log().echo = false;
         std::filesystem::create_directories(paths.data());
         engine.settings().open(store ? eng::makeSqliteStore(paths.data()) : eng::makeMemoryStore());
-        services.gallery = &gallery;
-        services.shareSheet = &shares;
-        engine.services = &services;
+        eng::services(engine) = {&gallery, &shares};
         engine.capture().setScreen(&screen);
     }
     ~World() {
         engine.shutdown();
-        engine.services = nullptr;
+        eng::services(engine) = {};
     }
 
     static constexpr float kDt = 1.f / 60.f;
@@ -164,7 +161,6 @@ public:
     FakeScreen screen;
     SlowGallery gallery;
     KeepingShareSheet shares;
-    eng::Services services;
 };
 
 // The PNG files directly in `dir`, by name.

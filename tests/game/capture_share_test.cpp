@@ -172,7 +172,7 @@ TEST(CaptureShare, WithoutAShareSheetTheRequestIsLoggedWithItsFile) {
     Paths paths;
     World w(paths);
     Sharing s(w);
-    w.services.shareSheet = nullptr;
+    eng::services(w.engine).shareSheet = nullptr;
     s.test->Screenshot();
     w.frames(1);
     EXPECT_TRUE(w.loggedStarting("Share sheet: there is no share sheet; the picture to share is " +

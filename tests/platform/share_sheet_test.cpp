@@ -9,7 +9,7 @@
 
 #include "platform/ShareSheet.h"
 #include "platform/Spawn.h"
-#include "tests/platform/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
