@@ -151,6 +151,16 @@ void Autoplay::closeAdIfShown() {
     closeAdIfShown();  // the close notice is in the journal now
 }
 
+void Autoplay::waitUnlocked(const std::string& sel, const std::string& what) {
+    waitFor([&] { return object(sel).value("colliderEnabled", false); }, kPatience, what);
+}
+
+void Autoplay::goOn(const std::string& sel, const std::string& state, const std::string& what) {
+    waitFor([&] { return shown(sel); }, kPatience, "no " + what);
+    tap(sel);
+    waitFor([&] { return top() == state; }, kPatience, "the " + what + " did not lead on to " + state);
+}
+
 int Autoplay::pick(int n) { return n <= 1 ? 0 : std::uniform_int_distribution<int>(0, n - 1)(random_); }
 
 void Autoplay::stage(const std::string& name, const std::string& detail) {
@@ -169,9 +179,7 @@ void Autoplay::privacy() {
 }
 
 void Autoplay::mainMenu() {
-    waitFor([&] { return shown("handler:OnClickPlayButton"); }, kPatience, "no Play button on the main menu");
-    tap("handler:OnClickPlayButton");
-    waitFor([&] { return top() == "SelectionScene"; }, kPatience, "Play did not open the recipe book");
+    goOn("handler:OnClickPlayButton", "SelectionScene", "Play button on the main menu");
     stage("main menu", "Play");
 }
 
@@ -181,8 +189,7 @@ void Autoplay::recipeBook() {
     if (recipes == 0) throw Stuck{"the recipe book shows no recipe"};
     const std::string recipe = "handler:OnPageClick#" + std::to_string(pick(recipes));
     const std::string name = object(recipe).value("name", "?");
-    tap(recipe);
-    waitFor([&] { return top() == "MixingScene"; }, kPatience, "the recipe did not open the mixing table");
+    goOn(recipe, "MixingScene", "recipe " + name);
     stage("recipe book", name);
 }
 
@@ -190,15 +197,12 @@ void Autoplay::mixing() {
     auto handedOut = [&] { return send({{"cmd", "state"}})["play"].value("OnMixingItemNumber", 0); };
     for (int i = 0; i < 6; ++i) {
         const std::string tool = "MixingScene.onScreenItems[" + std::to_string(i) + "]";
-        waitFor([&] { return object(tool).value("colliderEnabled", false); }, kPatience,
-                "tool " + std::to_string(i) + " of the mixing table never became draggable");
+        waitUnlocked(tool, "tool " + std::to_string(i) + " of the mixing table never became draggable");
         drag(tool, "tag:bowl");
         waitFor([&] { return handedOut() >= i + 2; }, kPatience,
                 "tool " + std::to_string(i) + " of the mixing table never finished");
     }
-    waitFor([&] { return shown("MixingScene.PuringButton"); }, kPatience, "no button on to pouring");
-    tap("MixingScene.PuringButton");
-    waitFor([&] { return top() == "PouringScreen"; }, kPatience, "the pouring table did not open");
+    goOn("MixingScene.PuringButton", "PouringScreen", "button on to pouring");
     stage("mixing table", "six tools in the bowl");
 }
 
@@ -222,31 +226,25 @@ void Autoplay::pouring() {
             advance(kStep);
         }
     }
-    tap("handler:OnBakingButtonClick");
-    waitFor([&] { return top() == "BakingScreen"; }, kPatience, "the oven did not open");
+    goOn("handler:OnBakingButtonClick", "BakingScreen", "oven button");
     stage("pouring table", std::to_string(poured) + " bowls poured");
 }
 
 void Autoplay::oven() {
     waitFor([&] { return shown("handler:DoorClosed"); }, kPatience, "no closed oven door");
     tap("handler:DoorClosed");
-    waitFor([&] { return object("BakingScene.cakeShaper").value("colliderEnabled", false); }, kPatience,
-            "the tray never became draggable");
+    waitUnlocked("BakingScene.cakeShaper", "the tray never became draggable");
     waitSettled("BakingScene.cakeShaper");
     drag("BakingScene.cakeShaper", "tag:Oven");
-    waitFor([&] { return object("BakingScene.button1").value("colliderEnabled", false); }, kPatience,
-            "oven button 1 never unlocked");
-    tap("BakingScene.button1");
-    waitFor([&] { return object("BakingScene.button2").value("colliderEnabled", false); }, kPatience,
-            "oven button 2 never unlocked");
-    tap("BakingScene.button2");
+    for (const char* knob : {"BakingScene.button1", "BakingScene.button2"}) {
+        waitUnlocked(knob, std::string(knob) + " never unlocked");
+        tap(knob);
+    }
     waitFor([&] { return shown("BakingScene.cakeShaper2"); }, kPatience,
             "the cupcakes never finished baking");
     waitSettled("BakingScene.cakeShaper2");
     drag("BakingScene.cakeShaper2", "tag:CakeShaperPlacement2");
-    waitFor([&] { return shown("handler:OnNextButtonClick"); }, kPatience, "no next button after baking");
-    tap("handler:OnNextButtonClick");
-    waitFor([&] { return top() == "DecorationScene"; }, kPatience, "the cup tray did not open");
+    goOn("handler:OnNextButtonClick", "DecorationScene", "next button after baking");
     stage("oven", "baked");
 }
 
@@ -259,8 +257,7 @@ void Autoplay::cupTray() {
     drag(cup, "tag:Cup");
     advance(1.5);
     const int chosen = send({{"cmd", "state"}})["play"].value("cupNumber", -1);
-    tap("handler:Next1ButtonClick");
-    waitFor([&] { return top() == "ToppingScreen"; }, kPatience, "the cream screen did not open");
+    goOn("handler:Next1ButtonClick", "ToppingScreen", "next button of the cup tray");
     stage("cup tray", "cup " + std::to_string(chosen));
 }
 
@@ -277,8 +274,7 @@ void Autoplay::cream() {
     waitFor([&] { return shown("ToppingScreen.nextButton"); }, kPatience, "the cream never became whole");
     releasePointer();
     advance(0.5);
-    tap("ToppingScreen.nextButton");
-    waitFor([&] { return top() == "SprinklesScene"; }, kPatience, "the sprinkles screen did not open");
+    goOn("ToppingScreen.nextButton", "SprinklesScene", "next button of the cream screen");
     stage("cream", "cream " + name);
 }
 

@@ -51,6 +51,10 @@ private:
     void closeAdIfShown();
     // Writes the engine log's new warnings and errors to `err`.
     void echoProblems();
+    // Waits until the object takes touches (a tool armed, a knob unlocked).
+    void waitUnlocked(const std::string& sel, const std::string& what);
+    // Taps the button once it shows and waits for the screen it leads to.
+    void goOn(const std::string& sel, const std::string& state, const std::string& what);
     int pick(int n);
     void stage(const std::string& name, const std::string& detail);
 

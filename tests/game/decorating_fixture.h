@@ -61,6 +61,14 @@ public:
         for (int i = 0; i < n; ++i) out.push_back({stem + std::to_string(i)});
         return out;
     }
+    // The cup of either screen: front and back, three designs.
+    template <class Panel>
+    void cupPictures(Panel& screen, eng::Object* panel) {
+        screen.cup = texture("CupFront", panel, "cup_front_0");
+        screen.cupBack = texture("CupBack", panel, "cup_back_0");
+        screen.CupTextures = pictures("cup_front_", 3);
+        screen.cupBackTextures = pictures("cup_back_", 3);
+    }
     // A button object named `name` (the panels read the name).
     eng::Object* button(const std::string& name) { return make(name, nullptr); }
     void steps(int n) {
@@ -87,10 +95,7 @@ struct ToppingRig {
     explicit ToppingRig(F& f) {
         panel = f.make("ToppingPanel", nullptr);
         screen = panel->template addComponent<ToppingScreen>();
-        screen->cup = f.texture("CupFront", panel, "cup_front_0");
-        screen->cupBack = f.texture("CupBack", panel, "cup_back_0");
-        screen->CupTextures = f.pictures("cup_front_", 3);
-        screen->cupBackTextures = f.pictures("cup_back_", 3);
+        f.cupPictures(*screen, panel);
         cream = f.texture("Cream", panel, "cream_9");
         cream->setAlpha(1.f);
         cream->object().tag = "Topping";
@@ -146,10 +151,7 @@ struct SprinkleRig {
     explicit SprinkleRig(F& f) {
         panel = f.make("SprinklesPanel", nullptr);
         screen = panel->template addComponent<SprinkleScene>();
-        screen->cup = f.texture("CupFront", panel, "cup_front_0");
-        screen->cupBack = f.texture("CupBack", panel, "cup_back_0");
-        screen->CupTextures = f.pictures("cup_front_", 3);
-        screen->cupBackTextures = f.pictures("cup_back_", 3);
+        f.cupPictures(*screen, panel);
         screen->ToppingOnCake = f.texture("Cream", panel, "cream_0");
         screen->toppingTextures = f.pictures("cream_", 4);
         decorations = f.make("Decorations", panel);

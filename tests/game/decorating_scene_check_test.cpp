@@ -30,6 +30,13 @@ protected:
         c.validate(check);
         return check.errors();
     }
+    // No error when `expected` is empty; else one that mentions it.
+    static void expectErrors(const std::vector<std::string>& errors, const char* expected) {
+        if (*expected == '\0')
+            EXPECT_TRUE(errors.empty()) << errors.front();
+        else
+            EXPECT_TRUE(mentions(errors, expected)) << (errors.empty() ? "no error" : errors.front());
+    }
     static bool mentions(const std::vector<std::string>& errors, const std::string& text) {
         for (auto& e : errors)
             if (e.find(text) != std::string::npos) return true;
@@ -76,11 +83,7 @@ TEST_F(DecoratingSceneCheck, TheCreamScreenRefusesWhatItWouldTripOverInPlay) {
         ToppingRig r(*this);
         auto buttons = bind(r.panel, r.screen, "OnToppingButtonClick", {"0", "1", "2", "3"});
         c.breakIt(r, buttons);
-        const auto errors = errorsOf(*r.screen);
-        if (*c.error == '\0')
-            EXPECT_TRUE(errors.empty()) << errors.front();
-        else
-            EXPECT_TRUE(mentions(errors, c.error)) << (errors.empty() ? "no error" : errors.front());
+        expectErrors(errorsOf(*r.screen), c.error);
         r.panel->setActive(false);
     }
     ToppingRig bare(*this);
@@ -104,11 +107,7 @@ TEST_F(DecoratingSceneCheck, TheSprinklesScreenKnowsTheBinByItsExactName) {
         SprinkleRig r(*this);
         bind(r.panel, r.screen, "OnSprinkleButtonClick", {"0", "1", "2", c.bin});
         r.screen->sprinkleTextures.resize(static_cast<size_t>(c.kinds));
-        const auto errors = errorsOf(*r.screen);
-        if (*c.error == '\0')
-            EXPECT_TRUE(errors.empty()) << errors.front();
-        else
-            EXPECT_TRUE(mentions(errors, c.error)) << (errors.empty() ? "no error" : errors.front());
+        expectErrors(errorsOf(*r.screen), c.error);
         r.panel->setActive(false);
     }
 }
