@@ -6,6 +6,7 @@
 #include "engine/Engine.h"
 #include "engine/Object.h"
 #include "engine/SceneLoader.h"
+#include "game/baking/DecorationPanel.h"
 #include "game/common/NameNumber.h"
 #include "ui/Bindings.h"
 #include "ui/Picture.h"
@@ -62,6 +63,22 @@ void validateList(eng::SceneCheck& check, const eng::Component& who, const char*
         check.error(who, field,
                     std::string("must list as many pictures as ") + otherField + " (" +
                         std::to_string(other->size()) + ")");
+}
+
+void validateCupDesigns(eng::SceneCheck& check, const eng::Component& who, size_t fronts, size_t backs) {
+    std::vector<const DecorationPanel*> trays;
+    for (auto& root : who.engine().scene().templates())
+        if (auto* t = root->getComponent<DecorationPanel>()) trays.push_back(t);
+    for (auto* t : who.engine().scene().findObjectsOfType<DecorationPanel>(true)) trays.push_back(t);
+    for (const DecorationPanel* tray : trays)
+        for (const eng::PictureName& pic : tray->cupTextures) {
+            int32_t n = 0;
+            if (numberFromName(pic.name, n) &&
+                (static_cast<size_t>(n) >= fronts || static_cast<size_t>(n) >= backs))
+                check.error(who, "CupTextures",
+                            "the cup tray's design " + std::to_string(n) + " has no cup picture here (" +
+                                std::to_string(std::min(fronts, backs)) + " designs)");
+        }
 }
 
 int highestButton(const eng::Object& root, const eng::Object& target, std::string_view op) {

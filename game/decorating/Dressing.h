@@ -41,6 +41,10 @@ void validateList(eng::SceneCheck& check, const eng::Component& who, const char*
                   const std::vector<eng::PictureName>& pictures, const char* otherField = nullptr,
                   const std::vector<eng::PictureName>* other = nullptr);
 
+// The cup designs the cup tray can choose (the numbers its cup pictures are named with) must
+// each have a front and a back picture here.
+void validateCupDesigns(eng::SceneCheck& check, const eng::Component& who, size_t fronts, size_t backs);
+
 // The highest button number bound to `op` inside `root` on `target` (-1 when none).
 int highestButton(const eng::Object& root, const eng::Object& target, std::string_view op);
 

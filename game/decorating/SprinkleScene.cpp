@@ -155,6 +155,7 @@ void SprinkleScene::validate(eng::SceneCheck& check) const {
                         std::to_string(sprinkleClone.size()) + ")");
     dressing::validateButtons(check, *this, "OnSprinkleButtonClick", sprinkleClone.size(), {kBin});
     dressing::validateList(check, *this, "CupTextures", CupTextures, "cupBackTextures", &cupBackTextures);
+    dressing::validateCupDesigns(check, *this, CupTextures.size(), cupBackTextures.size());
     dressing::validateList(check, *this, "toppingTextures", toppingTextures);
     if (!sprinkleParent) check.error(*this, "sprinkleParent", "must name the decorations' holder");
     if (!cup) check.error(*this, "cup", "must name a Texture picture");

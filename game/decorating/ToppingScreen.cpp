@@ -103,6 +103,7 @@ void ToppingScreen::validate(eng::SceneCheck& check) const {
     dressing::validateList(check, *this, "toppingTextures", toppingTextures, "toppingOnCakeTexture",
                            &toppingOnCakeTexture);
     dressing::validateList(check, *this, "CupTextures", CupTextures, "cupBackTextures", &cupBackTextures);
+    dressing::validateCupDesigns(check, *this, CupTextures.size(), cupBackTextures.size());
     dressing::validateButtons(check, *this, "OnToppingButtonClick", toppingTextures.size());
     if (const SprinkleScene* next = sprinklesTemplate(engine().scene())) {
         const int highest = dressing::highestButton(object(), object(), "OnToppingButtonClick");

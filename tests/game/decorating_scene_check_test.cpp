@@ -3,6 +3,7 @@
 // template without its parts.
 #include <functional>
 
+#include "game/baking/DecorationPanel.h"
 #include "tests/game/decorating_fixture.h"
 
 namespace {
@@ -110,6 +111,20 @@ TEST_F(DecoratingSceneCheck, TheSprinklesScreenKnowsTheBinByItsExactName) {
         expectErrors(errorsOf(*r.screen), c.error);
         r.panel->setActive(false);
     }
+}
+
+TEST_F(DecoratingSceneCheck, EveryCupTheTrayOffersHasItsPicturesOnBothScreens) {
+    auto* tray = scene().createTemplate("CupTray")->addComponent<DecorationPanel>();
+    tray->cupTextures = {{"01"}, {"02"}};
+    ToppingRig topping(*this);
+    SprinkleRig sprinkles(*this);
+    bind(topping.panel, topping.screen, "OnToppingButtonClick", {"0"});
+    bind(sprinkles.panel, sprinkles.screen, "OnSprinkleButtonClick", {"0", "Bin"});
+    EXPECT_TRUE(errorsOf(*topping.screen).empty()) << errorsOf(*topping.screen).front();
+    EXPECT_TRUE(errorsOf(*sprinkles.screen).empty()) << errorsOf(*sprinkles.screen).front();
+    tray->cupTextures.push_back({"03"});  // the rigs have designs 0 to 2
+    expectErrors(errorsOf(*topping.screen), "the cup tray's design 3 has no cup picture here (3 designs)");
+    expectErrors(errorsOf(*sprinkles.screen), "the cup tray's design 3 has no cup picture here (3 designs)");
 }
 
 }  // namespace

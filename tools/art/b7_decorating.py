@@ -1,8 +1,7 @@
 # Draws the cream, sprinkles, final-screen and photo pictures (python3 tools/art/b7_decorating.py).
 #
-# The big cupcake is drawn in layers that all share one 320x400 box with the same centre, so
-# a screen stacks them at one position: cake_cup_back_N, cake_top, cream_N, cake_cup_front_N,
-# sprinkle_N.
+# The cream and the sprinkles share one 320x400 box with the same centre, so a screen stacks
+# them at one position over the cup tray's cupcake (its cup rim at box y 236).
 from common import *
 from kitchen import *
 import math
@@ -10,13 +9,7 @@ import random
 
 SW = f'stroke="{OUT}" stroke-width="5" stroke-linejoin="round"'
 BOX_W, BOX_H = 320, 400
-RIM_Y = 236          # the cup's rim (box pixels, y down)
-RIM_RX, RIM_RY = 118, 20
-BOTTOM_Y, BOTTOM_HW = 386, 88
-
-# The six cup designs of the cup tray, in design order: paper colour and pleat colour.
-CUPS = [("#9fdcff", "#62b8ef"), ("#ffc2dc", "#ff8fbd"), ("#b9f0c9", "#72d39a"), ("#ffe6a0", "#f5c65a"),
-        ("#d9c2ff", "#a98bf0"), ("#ffc9a0", "#ff9f66")]
+RIM_Y = 236  # the cup's rim under the cream (box pixels, y down)
 
 # The creams, in topping order: light, dark, and a name for the README.
 CREAMS = [("#ffc2dc", "#ff7fb0", "strawberry pink"), ("#fff6dc", "#f0d9a0", "vanilla"),
@@ -27,57 +20,6 @@ CREAMS = [("#ffc2dc", "#ff7fb0", "strawberry pink"), ("#fff6dc", "#f0d9a0", "van
 def darker(c, f=.75):
     r, g, b = int(c[1:3], 16), int(c[3:5], 16), int(c[5:7], 16)
     return "#%02x%02x%02x" % (int(r * f), int(g * f), int(b * f))
-
-
-# ---- the cup: its back (the inside wall behind the cake) and its pleated front -------------
-
-def cup_back(n):
-    p1, p2 = CUPS[n]
-    cx = BOX_W / 2
-    body = (f'<ellipse cx="{cx}" cy="{RIM_Y}" rx="{RIM_RX}" ry="{RIM_RY}" fill="{darker(p1, .82)}" {SW}/>'
-            f'<path d="M{cx - RIM_RX + 10},{RIM_Y - 4} Q{cx},{RIM_Y - RIM_RY - 6} {cx + RIM_RX - 10},{RIM_Y - 4}" '
-            f'fill="none" stroke="{p2}" stroke-width="4" stroke-linecap="round" opacity=".8"/>')
-    save(f"cake_cup_back_{n}", BOX_W, BOX_H, body)
-
-
-def cup_front(n):
-    p1, p2 = CUPS[n]
-    cx = BOX_W / 2
-    top_l, top_r = cx - RIM_RX, cx + RIM_RX
-    bot_l, bot_r = cx - BOTTOM_HW, cx + BOTTOM_HW
-    shape = (f'M{top_l},{RIM_Y} A{RIM_RX},{RIM_RY} 0 0 0 {top_r},{RIM_Y} '
-             f'L{bot_r},{BOTTOM_Y - 8} Q{bot_r - 2},{BOTTOM_Y} {bot_r - 12},{BOTTOM_Y} '
-             f'L{bot_l + 12},{BOTTOM_Y} Q{bot_l + 2},{BOTTOM_Y} {bot_l},{BOTTOM_Y - 8} Z')
-    pleats = ""
-    for i in range(-4, 5):
-        x1 = cx + i * 24
-        x2 = cx + i * 24 * BOTTOM_HW / RIM_RX
-        y1 = RIM_Y + RIM_RY * math.sqrt(max(0, 1 - ((x1 - cx) / RIM_RX) ** 2)) + 4
-        pleats += f'<line x1="{x1:.1f}" y1="{y1:.1f}" x2="{x2:.1f}" y2="{BOTTOM_Y - 6}"/>'
-    defs = lg("cf", [(0, p1), (1, darker(p1, .9))])
-    body = (f'<ellipse cx="{cx}" cy="{BOTTOM_Y + 4}" rx="{BOTTOM_HW + 10}" ry="9" fill="{OUT}" opacity=".18"/>'
-            f'<path d="{shape}" fill="url(#cf)" {SW}/>'
-            f'<g stroke="{p2}" stroke-width="5" stroke-linecap="round">{pleats}</g>'
-            f'<path d="{shape}" fill="none" {SW}/>'
-            f'<path d="M{top_l + 18},{RIM_Y + 24} L{bot_l + 16},{BOTTOM_Y - 22}" stroke="#ffffff" stroke-width="7" '
-            f'stroke-linecap="round" opacity=".55"/>'
-            f'<path d="M{top_l},{RIM_Y} A{RIM_RX},{RIM_RY} 0 0 0 {top_r},{RIM_Y}" fill="none" stroke="#ffffff" '
-            f'stroke-width="4" opacity=".7" transform="translate(0,5)"/>')
-    save(f"cake_cup_front_{n}", BOX_W, BOX_H, body, defs)
-
-
-# ---- the baked cake rising out of the cup ---------------------------------------------------
-
-def cake_top():
-    cx = BOX_W / 2
-    defs = rg("ck", [(0, "#ffd98a"), (.7, "#f0b55a"), (1, "#d98f3a")], cy=.35, r=.7)
-    body = (f'<path d="M{cx - 112},{RIM_Y + 6} C{cx - 128},{RIM_Y - 40} {cx - 80},{RIM_Y - 86} {cx},{RIM_Y - 88} '
-            f'C{cx + 80},{RIM_Y - 86} {cx + 128},{RIM_Y - 40} {cx + 112},{RIM_Y + 6} Z" fill="url(#ck)" {SW}/>'
-            f'<path d="M{cx - 70},{RIM_Y - 58} Q{cx - 40},{RIM_Y - 76} {cx - 6},{RIM_Y - 74}" fill="none" '
-            f'stroke="#fff3c8" stroke-width="8" stroke-linecap="round" opacity=".8"/>'
-            + "".join(f'<circle cx="{cx + dx}" cy="{RIM_Y + dy}" r="3" fill="#c97f2e" opacity=".6"/>'
-                      for dx, dy in ((-60, -30), (-20, -50), (30, -40), (70, -22), (10, -16), (-40, -8))))
-    save("cake_top", BOX_W, BOX_H, body, defs)
 
 
 # ---- cream: a three-tier swirl with a curled tip ---------------------------------------------
@@ -374,10 +316,6 @@ def flash():
 
 
 if __name__ == "__main__":
-    for n in range(len(CUPS)):
-        cup_back(n)
-        cup_front(n)
-    cake_top()
     for n in range(len(CREAMS)):
         cream(n)
         bag_cream(n)

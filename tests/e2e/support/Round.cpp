@@ -5,11 +5,6 @@ namespace e2e {
 
 using Json = nlohmann::json;
 
-std::string Round::top() {
-    const Json s = stack();
-    return s.is_array() && !s.empty() ? s.back().get<std::string>() : "";
-}
-
 bool Round::panelShown(const std::string& cls) {
     const Json panels = state()["panels"];
     for (auto& p : panels)
@@ -18,14 +13,6 @@ bool Round::panelShown(const std::string& cls) {
 }
 
 int Round::play(const char* field) { return state()["play"].value(field, -1); }
-
-bool Round::waitFor(const std::function<bool()>& done, double limit, double step) {
-    for (double t = 0; t < limit; t += step) {
-        if (done()) return true;
-        advance(step);
-    }
-    return done();
-}
 
 bool Round::settle(const std::string& sel) {
     Json before = object(sel)["position"];

@@ -3,7 +3,6 @@
 // reached the next screen.
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "tests/e2e/support/Driver.h"
@@ -13,12 +12,8 @@ namespace e2e {
 struct Round : Driver {
     using Driver::Driver;
 
-    // The top state of the navigation stack ("" when empty).
-    std::string top();
     bool panelShown(const std::string& cls);
     int play(const char* field);
-    // Advances a little at a time until `done` holds; false after `limit` seconds.
-    bool waitFor(const std::function<bool()>& done, double limit, double step = 0.1);
     // Waits until the object stands still (a tool that glides onto the table).
     bool settle(const std::string& sel);
     Json drag(const std::string& from, const std::string& to, bool release = true);
