@@ -298,15 +298,17 @@ def final_stars():
     w, h = 900, 620
     cx, cy = w / 2, h / 2
     body = ""
-    # Round the cupcake, clear of the title ribbon above it (x within 290 of the middle, 200 up).
-    ring = [(-330, -150, 34), (-380, 10, 26), (-300, 170, 30), (330, -160, 30), (390, 0, 34), (310, 170, 26),
-            (-360, -250, 22), (370, -245, 24), (-220, 250, 20), (230, 250, 22)]
+    # Round the cupcake, clear of the title ribbon above it and of the button columns at the
+    # screen's sides (within 360 of the middle), and nothing low in the middle, where a banner
+    # may sit.
+    ring = [(-300, -170, 30), (-335, -30, 26), (-285, 110, 22), (300, -180, 28), (335, -40, 30), (285, 120, 22),
+            (-350, -265, 20), (350, -260, 22), (-230, 200, 16), (235, 205, 18)]
     for i, (dx, dy, r) in enumerate(ring):
         fill = ("#ffe066", "#ffb84a", "#ff8fbd")[i % 3]
         body += (f'<path d="{star_path(cx + dx, cy + dy, r, r * .45, rot=-90 + i * 11)}" fill="{fill}" '
                  f'stroke="{OUT}" stroke-width="4" stroke-linejoin="round"/>')
-    for dx, dy, r in ((-250, -60, 12), (260, 70, 14), (-150, -170, 10), (160, -160, 12), (-300, 90, 9),
-                      (80, 230, 10), (-60, 240, 9)):
+    for dx, dy, r in ((-250, -60, 12), (260, 70, 14), (-190, -150, 10), (200, -140, 12), (-330, 60, 9),
+                      (330, 40, 9)):
         body += sparkle(cx + dx, cy + dy, r, "#ffffff")
     save("final_stars", w, h, body)
 
