@@ -35,7 +35,6 @@ int Autoplay::run() {
         cream();
         sprinkles();
         const std::string path = photo();
-        share();
         out_ << "autoplay: photo: " << path << std::endl;
     } catch (const Stuck& s) {
         if (stopRequested() || game_.engine().quitRequested()) {
@@ -313,15 +312,6 @@ std::string Autoplay::photo() {
     waitFor([&] { return game_.gallery().saved().size() > before; }, kPatience, "the photo was not saved");
     advance(0.5);
     return game_.gallery().saved().back();
-}
-
-void Autoplay::share() {
-    tap("handler:OnclickSharebtn");
-    advance(0.5);
-    const Json shares = send({{"cmd", "shares"}}).value("shares", Json::array());
-    stage("share", shares.empty()
-                       ? std::string("nothing shared")
-                       : "handed " + shares.back().value("file", std::string("?")) + " to the share sheet");
 }
 
 }  // namespace app

@@ -1,7 +1,8 @@
 // The demo that a machine without a screen can run: the game plays one whole round by itself,
 // from the privacy question to a photo of the cupcake in the gallery, through the same input
 // path as a player (touches, drags and waits, given as automation commands), in a window or
-// headless. The recipe, the cup, the cream and the sprinkles come from the seed.
+// headless. The recipe, the cup, the cream and the sprinkles come from the seed. It shares
+// nothing: on a desktop a share opens the mail program, which no unattended demo should.
 #pragma once
 
 #include <nlohmann/json.hpp>
@@ -68,7 +69,6 @@ private:
     void cream();
     void sprinkles();
     std::string photo();
-    void share();
 
     Game& game_;
     Automation driver_;
