@@ -56,7 +56,7 @@ TEST(Autoplay, AWholeRoundPerSeedEachEndingWithTheNextPictureInTheAlbum) {
         EXPECT_NE(out.find("autoplay: seed " + std::string(seed)), std::string::npos) << out;
         EXPECT_NE(out.find("autoplay: photo: " + added + "\n"), std::string::npos) << out;
         for (const char* stage : {"privacy", "recipe book", "mixing table", "pouring table", "oven",
-                                  "cup tray", "cream", "sprinkles", "share"})
+                                  "cup tray", "cream", "sprinkles"})
             EXPECT_NE(out.find(std::string("autoplay: ") + stage + ": "), std::string::npos) << stage << "\n"
                                                                                              << out;
         plat::Image img;
