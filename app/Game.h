@@ -15,7 +15,9 @@ class Engine;
 }
 namespace plat {
 class Video;
-}
+class FolderGallery;
+class ShareSheet;
+}  // namespace plat
 namespace ui {
 class ArtLibrary;
 class Renderer;
@@ -48,7 +50,9 @@ public:
     const std::string& picturesDir() const { return picturesDir_; }
     float frameTime() const { return 1.f / static_cast<float>(options_.fps); }
 
-    // One frame of the fixed headless step (no drawing, unless every frame is drawn).
+    // One frame of the fixed step: headless, without drawing (unless every frame is drawn);
+    // in a window (a round played by itself), with the window's events, the drawing and the
+    // display's pace.
     void step();
     // One frame of the fixed step drawn as a window draws it.
     void drawnStep();
@@ -59,6 +63,9 @@ public:
     void draw();
     // Draws the frame now and writes it to `path` as PNG (temporary name, then renamed).
     bool screenshot(const std::string& path, std::string& error);
+    // The gallery the photos go to and the share sheet (set up by boot).
+    plat::FolderGallery& gallery() { return *gallery_; }
+    plat::ShareSheet& shareSheet() { return *shareSheet_; }
     // Destroy notices and the settings write, once.
     void shutdown();
 
@@ -69,8 +76,11 @@ public:
     Journals journals;
 
 private:
-    struct Ads;  // the house-ad service and its journals (game/ads)
+    struct Ads;      // the house-ad service and its journals (game/ads)
+    struct Capture;  // the gallery, the share sheet and the screen the captures read
     void afterFrame();
+    // One frame of `dt` in the window: its events, the frame with its drawing, the pace.
+    void windowFrame(float dt);
 
     Options options_;
     std::string assets_, dataDir_, picturesDir_;
@@ -82,6 +92,9 @@ private:
     std::unique_ptr<ui::ArtLibrary> art_;
     std::unique_ptr<ui::Renderer> renderer_;
     std::unique_ptr<Ads> ads_;
+    std::unique_ptr<plat::FolderGallery> gallery_;
+    std::unique_ptr<plat::ShareSheet> shareSheet_;
+    std::unique_ptr<Capture> capture_;
 };
 
 }  // namespace app

@@ -21,7 +21,12 @@ void guarded(Log& log, const char* phase, F&& fn) {
 }  // namespace
 
 Engine::Engine(EngineConfig cfg, std::unique_ptr<AudioDevice> audioDevice)
-    : context_(*this), config_(std::move(cfg)), settings_(log_), audio_(log_), scene_(*this) {
+    : context_(*this),
+      config_(std::move(cfg)),
+      settings_(log_),
+      audio_(log_),
+      capture_(log_, config_.dataDir),
+      scene_(*this) {
     settings_.open(makeMemoryStore());
     audio_.open(std::move(audioDevice));
     if (!clock_.setStart(config_.startTime))
@@ -67,6 +72,7 @@ void Engine::runFrame(float dt, const std::function<void()>& draw) {
         lateScratch_.swap(list);
     });
     if (draw) guarded(log_, "Drawing", draw);
+    guarded(log_, "Screen captures", [&] { capture_.endOfFrame(); });
     guarded(log_, "End-of-frame routines", [&] { scene_.scheduler().runRoutines(true); });
     guarded(log_, "Destroys", [&] { scene_.flushDestroys(); });
 }

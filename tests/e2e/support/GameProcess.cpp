@@ -25,10 +25,13 @@ namespace {
 constexpr int kReplyTimeoutMs = 120000;
 }  // namespace
 
-GameProcess::GameProcess(const std::vector<std::string>& extra, const std::string& dataDir)
+GameProcess::GameProcess(const std::vector<std::string>& extra, const std::string& dataDir, Launch launch,
+                         const std::string& picturesDir)
     : dataDir_(dataDir.empty() ? own_.path() + "/data" : dataDir) {
-    std::vector<std::string> args = {MUFFORA_BINARY, "--headless",     "--automation",           "--data-dir",
-                                     dataDir_,       "--pictures-dir", own_.path() + "/pictures"};
+    std::vector<std::string> args = {
+        MUFFORA_BINARY, "--headless",     "--data-dir",
+        dataDir_,       "--pictures-dir", picturesDir.empty() ? own_.path() + "/pictures" : picturesDir};
+    if (launch == Launch::Automation) args.insert(args.begin() + 2, "--automation");
     args.insert(args.end(), extra.begin(), extra.end());
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());

@@ -14,9 +14,15 @@ namespace e2e {
 
 class GameProcess {
 public:
-    // Starts `muffora --headless --automation --data-dir DATA --pictures-dir DATA/pictures` plus
-    // `extra`; DATA is `dataDir`, or a fresh temporary folder when empty.
-    explicit GameProcess(const std::vector<std::string>& extra = {}, const std::string& dataDir = "");
+    // Automation: the driver plays; Alone: the game runs on its own (--autoplay), and output()
+    // reads what it prints.
+    enum class Launch { Automation, Alone };
+
+    // Starts `muffora --headless --automation --data-dir DATA --pictures-dir PICTURES` plus
+    // `extra` (without --automation when Alone); DATA is `dataDir`, or a fresh temporary
+    // folder when empty, and PICTURES `picturesDir`, or "pictures" in the temporary folder.
+    explicit GameProcess(const std::vector<std::string>& extra = {}, const std::string& dataDir = "",
+                         Launch launch = Launch::Automation, const std::string& picturesDir = "");
     ~GameProcess();
     GameProcess(const GameProcess&) = delete;
     GameProcess& operator=(const GameProcess&) = delete;
