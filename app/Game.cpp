@@ -178,8 +178,6 @@ bool Game::boot(std::vector<std::string>& errors) {
     art_ = std::make_unique<ui::ArtLibrary>((fs::path(assets_) / "art").string());
     ui::setArt(art_.get());
     renderer_ = std::make_unique<ui::Renderer>(*video_, *art_);
-    // A window rasterises the art at load; headless runs draw only when asked, so they wait.
-    if (!headless_) renderer_->preloadArt();
 
     ads_ = std::make_unique<Ads>(engine, renderer_.get(), (fs::path(assets_) / "config.json").string(),
                                  plat::HouseAdOptions{options_.adsLatency, options_.adsFill},
@@ -204,7 +202,17 @@ bool Game::boot(std::vector<std::string>& errors) {
         return false;
     }
     engine.startScene();
+    // A window rasterises the art ahead, in the background, what the first screen shows
+    // first; headless runs draw only when asked, so they rasterise what they draw then.
+    if (!headless_) renderer_->prefetch(engine.scene());
     return true;
+}
+
+void Game::setDrawEveryFrame(bool on) {
+    drawEveryFrame_ = on;
+    if (!on) return;
+    renderer_->prefetch(engine_->scene());
+    art_->finishPrefetch(*video_);
 }
 
 void Game::step() {

@@ -57,8 +57,9 @@ public:
     // One frame of the fixed step drawn as a window draws it.
     void drawnStep();
     // Headless runs draw only when asked; with this on, every step draws its frame as a
-    // window does (the allocation test and the benchmark play the game this way).
-    void setDrawEveryFrame(bool on) { drawEveryFrame_ = on; }
+    // window does (the allocation test and the benchmark play the game this way), and the
+    // art the scene can show is rasterised now.
+    void setDrawEveryFrame(bool on);
     // Draws the scene into the video now.
     void draw();
     // Draws the frame now and writes it to `path` as PNG (temporary name, then renamed).

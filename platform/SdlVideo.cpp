@@ -20,6 +20,7 @@ namespace {
 constexpr int maxScreenSide = 16384;
 // SDL's software renderer blends and copies ARGB8888 on its fast paths.
 constexpr Uint32 kSoftwareFormat = SDL_PIXELFORMAT_ARGB8888;
+constexpr size_t kKeptConversion = 1 << 20;  // bytes of conversion room kept between textures
 
 // The first 32-bit format with alpha the renderer lists: the one its textures use natively.
 Uint32 nativeFormat(SDL_Renderer* r) {
@@ -115,6 +116,8 @@ public:
         const int pitch = img.width * 4;
         const void* pixels = img.rgba.data();
         if (format_ != SDL_PIXELFORMAT_RGBA32) {
+            if (converted_.capacity() < std::min(img.rgba.size(), kKeptConversion))
+                converted_.reserve(kKeptConversion);  // once, for every small picture to come
             converted_.resize(img.rgba.size());
             if (SDL_ConvertPixels(img.width, img.height, SDL_PIXELFORMAT_RGBA32, img.rgba.data(), pitch,
                                   format_, converted_.data(), pitch) != 0) {
@@ -124,8 +127,11 @@ public:
             pixels = converted_.data();
         }
         const bool updated = SDL_UpdateTexture(t, nullptr, pixels, pitch) == 0;
-        converted_.clear();
-        converted_.shrink_to_fit();
+        // Room for small pictures (labels) is kept; a big one's is given back.
+        if (converted_.capacity() > kKeptConversion) {
+            converted_.clear();
+            converted_.shrink_to_fit();
+        }
         if (!updated) {
             SDL_DestroyTexture(t);
             return -1;

@@ -106,6 +106,113 @@ int Renderer::preloadArt() {
     return loaded;
 }
 
+namespace {
+
+// What the scene can show, gathered for the art library: each picture at its drawn size.
+class Wants {
+public:
+    Wants(ArtLibrary& art, float scale) : art_(art), scale_(scale) {}
+
+    void object(const eng::Object& o, bool live) {
+        const bool shown = live && o.activeInHierarchy();
+        float ownW = 0.f, ownH = 0.f;  // the size of the object's own picture, when it has one
+        const eng::ClassInfo& pictureClass = Picture::staticClass();
+        for (auto& c : o.components()) {
+            if (!c->classInfo().isA(pictureClass)) continue;
+            const auto& p = static_cast<const Picture&>(*c);
+            float w = 0.f, h = 0.f;
+            if (!art_.size(p.pictureName(), w, h) && !(p.width > 0.f && p.height > 0.f)) continue;
+            ownW = p.width > 0.f ? p.width : w;
+            ownH = p.height > 0.f ? p.height : h;
+            add(p.pictureName(), ownW, ownH, shown && p.enabled());
+        }
+        // Pictures named in fields (the frames of an animation, a recipe's fruit) may be put on
+        // this object's picture, or shown at their own size elsewhere.
+        for (auto& c : o.components()) {
+            if (c->classInfo().isA(pictureClass)) continue;  // its own picture is in already
+            for (const eng::FieldInfo* f : c->classInfo().allFields()) {
+                const eng::FieldKind kind = f->kind == eng::FieldKind::Array ? f->element : f->kind;
+                if (kind != eng::FieldKind::Picture || !f->get) continue;
+                nlohmann::json v;
+                try {
+                    v = f->get(*c);
+                } catch (const std::exception&) {
+                    continue;
+                }
+                auto named = [&](const nlohmann::json& n) {
+                    if (!n.is_string()) return;
+                    float w = 0.f, h = 0.f;
+                    if (!art_.size(n.get<std::string>(), w, h)) return;
+                    add(n.get<std::string>(), w, h, false);
+                    if (ownW > 0.f) add(n.get<std::string>(), ownW, ownH, false);
+                };
+                if (v.is_array())
+                    for (auto& e : v) named(e);
+                else
+                    named(v);
+            }
+        }
+        for (auto& child : o.children()) object(*child, live);
+    }
+
+    void add(const std::string& name, float w, float h, bool first) {
+        if (name.empty() || !(w > 0.f && h > 0.f)) return;
+        ArtLibrary::Want want{name, ArtLibrary::pixels(w, scale_), ArtLibrary::pixels(h, scale_)};
+        for (const auto& list : {&first_, &later_})
+            for (const auto& x : *list)
+                if (x.name == want.name && x.width == want.width && x.height == want.height) return;
+        (first ? first_ : later_).push_back(std::move(want));
+    }
+
+    // A numbered picture ("fruit_main_2") brings the rest of its family at the same size: the
+    // game picks among them by number as it plays.
+    void families() {
+        const std::vector<ArtLibrary::Want> found = later_;
+        std::vector<ArtLibrary::Want> all = first_;
+        all.insert(all.end(), found.begin(), found.end());
+        for (const ArtLibrary::Want& w : all) {
+            const size_t stem = w.name.find_last_not_of("0123456789");
+            if (stem == std::string::npos || stem + 1 == w.name.size()) continue;
+            const std::string prefix = w.name.substr(0, stem + 1);
+            for (const std::string& n : art_.names())
+                if (n.size() > prefix.size() && n.compare(0, prefix.size(), prefix) == 0 &&
+                    n.find_first_not_of("0123456789", prefix.size()) == std::string::npos)
+                    addPixels(n, w.width, w.height);
+        }
+    }
+
+    void addPixels(const std::string& name, int w, int h) {
+        for (const auto& list : {&first_, &later_})
+            for (const auto& x : *list)
+                if (x.name == name && x.width == w && x.height == h) return;
+        later_.push_back({name, w, h});
+    }
+
+    std::vector<ArtLibrary::Want> all() const {
+        std::vector<ArtLibrary::Want> out = first_;
+        out.insert(out.end(), later_.begin(), later_.end());
+        return out;
+    }
+
+private:
+    ArtLibrary& art_;
+    float scale_;
+    std::vector<ArtLibrary::Want> first_, later_;
+};
+
+}  // namespace
+
+void Renderer::prefetch(const eng::Scene& scene) {
+    Wants wants(art_, scale());
+    for (auto& root : scene.roots()) wants.object(*root, true);
+    for (auto& root : scene.templates()) wants.object(*root, false);
+    std::vector<Overlay::Picture> drawn;
+    for (const Overlay* o : overlays_) o->pictures(drawn);
+    for (const Overlay::Picture& p : drawn) wants.add(p.name, p.width, p.height, false);
+    wants.families();
+    art_.prefetch(wants.all(), scale());
+}
+
 float Renderer::scale() const {
     const float w = static_cast<float>(video_.width()), h = static_cast<float>(video_.height());
     const float s = std::min(w / kLayoutW, h / kLayoutH);
@@ -128,6 +235,7 @@ void Renderer::addOverlay(Overlay* o) {
 void Renderer::removeOverlay(Overlay* o) { std::erase(overlays_, o); }
 
 void Renderer::draw(const eng::Scene& scene) {
+    art_.upload(video_, kUploadBudget);
     video_.clear(kBarR, kBarG, kBarB);
     drawScene(scene);
     fillBars();

@@ -36,6 +36,11 @@ public:
     // Rasterises every picture of the art folder at the screen's scale now, so a window shows
     // each screen's art without a pause the first time it appears. Returns how many loaded.
     int preloadArt();
+    // Asks the art library to rasterise, ahead and in the background, every picture the scene
+    // and the overlays can show at the size they show it: what is on screen now first, then
+    // every picture of the scene and its templates, the pictures its components name (frames
+    // of an animation, a recipe's fruit) and the rest of their numbered families.
+    void prefetch(const eng::Scene& scene);
     void addOverlay(Overlay* o);
     void removeOverlay(Overlay* o);
     // Layout-to-screen mapping (scale and letterbox offsets).
@@ -83,6 +88,7 @@ private:
     // structure changes (engine/Scene.h); each frame takes those switched on from it.
     void refresh(const eng::Scene& scene);
     void collect(const eng::Object& o);
+    static constexpr size_t kUploadBudget = 8u << 20;  // bytes of finished rasters made textures a frame
     void drawScene(const eng::Scene& scene);
     void fillBars();
 

@@ -42,6 +42,14 @@ void AdOverlay::draw(plat::Video& /*video*/, ui::Renderer& r) {
     }
 }
 
+void AdOverlay::pictures(std::vector<Picture>& out) const {
+    const plat::AdSize banner = plat::AdSize::standardBanner();
+    out.push_back({"ad_banner", static_cast<float>(banner.width), static_cast<float>(banner.height)});
+    out.push_back({"ad_interstitial", kLayoutW, kLayoutH});
+    out.push_back({"ad_rewarded", kLayoutW, kLayoutH});
+    out.push_back({"ad_close", kCloseSide, kCloseSide});
+}
+
 bool AdOverlay::takePointer(bool down, bool up, float x, float y) {
     if (service_.fullScreen() == plat::HouseAdService::FullScreen::None) {
         closePressed_ = false;

@@ -21,6 +21,7 @@ class AdOverlay final : public ui::Overlay {
 public:
     explicit AdOverlay(plat::HouseAdService& service) : service_(service) {}
     void draw(plat::Video& video, ui::Renderer& r) override;
+    void pictures(std::vector<Picture>& out) const override;
     // The input's pointer filter: true when the event was taken.
     bool takePointer(bool down, bool up, float x, float y);
 

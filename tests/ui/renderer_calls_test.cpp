@@ -3,9 +3,12 @@
 // tinted picture and of a label.
 #include <limits>
 #include <memory>
+#include <set>
+#include <tuple>
 
 #include "platform/Platform.h"
 #include "tests/ui/ui_fixture.h"
+#include "ui/FrameAnimation.h"
 #include "ui/Label.h"
 #include "ui/Picture.h"
 #include "ui/Renderer.h"
@@ -130,6 +133,61 @@ TEST_F(RendererCallsTest, PicturesAreRasterisedAtTheSizeTheyAreDrawnAt) {
     }
     EXPECT_LE(video.images.size() - before, 5u) << "a few sizes, then the picture's own";
     EXPECT_FLOAT_EQ(video.draws[0].w, 70.f) << "still drawn at the size asked for";
+}
+
+// Rasterised ahead: every picture the scene can show is a texture before its first showing,
+// each made once, whether the first frame comes before the workers are done or after.
+TEST_F(RendererCallsTest, PicturesThatTheSceneCanShowAreRasterisedAheadOnce) {
+    for (const char* n : {"ring", "num_1", "num_2", "num_10", "numb"})
+        dir.write(std::string(n) + ".svg",
+                  "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'>"
+                  "<circle cx='5' cy='5' r='4' fill='#ff0000'/></svg>");
+    auto build = [&] {
+        auto* shown = make("Shown")->addComponent<ui::Texture>();
+        shown->picture.name = "dot";
+        shown->width = 96.f;
+        shown->height = 48.f;
+        eng::Object* hidden = make("Hidden");
+        hidden->setActive(false);
+        auto* animated = hidden->addComponent<ui::Sprite>();
+        animated->picture.name = "dot";
+        animated->width = animated->height = 30.f;
+        hidden->addComponent<ui::FrameAnimation>()->frames = {{"ring"}, {"num_1"}};
+        eng::Object* t = engine.scene().createTemplate("Spare");
+        t->addComponent<ui::Texture>()->picture.name = "ring";
+        return hidden;
+    };
+    // (picture, width, height) of every texture the renderer should end up with.
+    const std::multiset<std::tuple<int, int>> expected = {
+        {96, 48}, {30, 30},                      // dot on screen, dot hidden under its animation
+        {10, 10}, {30, 30}, {10, 10}, {30, 30},  // ring and num_1, at their own size and the animation's
+        {10, 10}, {30, 30},                      // num_2 of num_1's family (num_10 too; numb is not)
+        {10, 10}, {30, 30},
+    };
+    auto sizes = [&] {
+        std::multiset<std::tuple<int, int>> out;
+        for (const plat::Image& img : video.images) out.insert({img.width, img.height});
+        return out;
+    };
+    for (bool drawFirst : {false, true}) {
+        SCOPED_TRACE(drawFirst ? "drawn before the workers are done" : "drawn after");
+        eng::Object* hidden = build();
+        video.images.clear();
+        renderer.prefetch(engine.scene());
+        if (drawFirst) draw();
+        art.finishPrefetch(video);
+        EXPECT_EQ(sizes(), expected);
+        const size_t made = video.images.size();
+        hidden->setActive(true);
+        draw();
+        engine.scene().instantiate(*engine.scene().templates().back());
+        for (int i = 0; i < 20; ++i) draw();  // the animation goes through its frames
+        EXPECT_EQ(video.images.size(), made) << "nothing is rasterised once the scene shows";
+        engine.scene().load({});
+        for (const auto& t : engine.scene().templates()) eng::destroy(t.get());
+        frames(1);
+        art.releaseTextures(video);
+    }
 }
 
 TEST_F(RendererCallsTest, DrawCommandOfATurnedTintedPicture) {
