@@ -1,10 +1,16 @@
 // Boot and frame loops of the game.
 #include "app/Game.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <iostream>
 #include <thread>
@@ -163,6 +169,7 @@ bool Game::boot(std::vector<std::string>& errors) {
     std::string videoWhy;
     video_ =
         plat::makeVideo(options_.width, options_.height, options_.headless, "Muffora", isHeadless, videoWhy);
+    if (video_ && wrapVideo_) video_ = wrapVideo_(std::move(video_));
     if (!video_) {
         errors.push_back("cannot make the video: " + videoWhy);
         return false;
@@ -227,6 +234,37 @@ void Game::drawnStep() {
     afterFrame();
 }
 
+void Game::logicStep() {
+    engine_->runFrame(frameTime());
+    afterFrame();
+}
+
+void Game::noteFirstFrame() {
+    if (firstFrameNoted_) return;
+    firstFrameNoted_ = true;
+    // The process's own age, from the kernel's start time of this process.
+    double ms = -1.0;
+    if (std::FILE* f = std::fopen("/proc/self/stat", "r")) {
+        char buf[1024];
+        const size_t n = std::fread(buf, 1, sizeof buf - 1, f);
+        std::fclose(f);
+        buf[n] = 0;
+        unsigned long long start = 0;
+        if (const char* p = std::strrchr(buf, ')')) {
+            int field = 2;
+            for (const char* q = p + 1; *q && field < 22; ++q)
+                if (*q == ' ' && ++field == 22) start = std::strtoull(q + 1, nullptr, 10);
+        }
+        timespec up{};
+        if (start && clock_gettime(CLOCK_BOOTTIME, &up) == 0)
+            ms = (static_cast<double>(up.tv_sec) + up.tv_nsec * 1e-9 -
+                  static_cast<double>(start) / sysconf(_SC_CLK_TCK)) *
+                 1e3;
+    }
+    engine_->log().info(std::string(headless_ ? "First frame run" : "First frame on screen") + " after " +
+                        std::to_string(static_cast<long>(ms)) + " ms of the process");
+}
+
 void Game::afterFrame() {
     if (ads_) ads_->runtime.frame();
 }
@@ -268,6 +306,7 @@ void Game::windowFrame(float dt) {
     }
     engine.runFrame(dt, [this] { draw(); });
     afterFrame();
+    noteFirstFrame();
     std::this_thread::sleep_until(frameStart + std::chrono::microseconds(1000000 / 60));
 }
 
@@ -291,6 +330,7 @@ int Game::runHeadless() {
     while (!engine_->quitRequested() && !stopRequested()) {
         engine_->runFrame(frameTime());
         afterFrame();
+        noteFirstFrame();
         next += step;
         auto now = Clock::now();
         if (next < now - std::chrono::seconds(1)) next = now;  // a stall does not make a burst

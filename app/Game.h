@@ -3,6 +3,7 @@
 // current (engine/Context.h). Tests boot it the same way.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,6 +40,10 @@ public:
 
     // Builds everything and loads the scene. False with every problem in `errors`.
     bool boot(std::vector<std::string>& errors);
+    // Before boot: the video the game draws on is handed to `wrap`, which returns the one to
+    // use (the benchmark records the draw calls this way).
+    using VideoWrap = std::function<std::unique_ptr<plat::Video>(std::unique_ptr<plat::Video>)>;
+    void wrapVideo(VideoWrap wrap) { wrapVideo_ = std::move(wrap); }
 
     eng::Engine& engine() { return *engine_; }
     plat::Video& video() { return *video_; }
@@ -54,8 +59,9 @@ public:
     // in a window (a round played by itself), with the window's events, the drawing and the
     // display's pace.
     void step();
-    // One frame of the fixed step drawn as a window draws it.
+    // One frame of the fixed step drawn as a window draws it, and one without drawing.
     void drawnStep();
+    void logicStep();
     // Headless runs draw only when asked; with this on, every step draws its frame as a
     // window does (the allocation test and the benchmark play the game this way), and the
     // art the scene can show is rasterised now.
@@ -88,6 +94,10 @@ private:
     bool headless_ = true;
     bool shutDown_ = false;
     bool drawEveryFrame_ = false;
+    bool firstFrameNoted_ = false;
+    VideoWrap wrapVideo_;
+    // Logs, once, how long after the process began its first frame was done.
+    void noteFirstFrame();
     std::unique_ptr<eng::Engine> engine_;
     std::unique_ptr<plat::Video> video_;
     std::unique_ptr<ui::ArtLibrary> art_;

@@ -17,6 +17,10 @@ struct Image {
 
 // Writes `img` as PNG to a temporary name beside `path`, then renames it into place.
 bool writePng(const std::string& path, const Image& img, std::string& error);
+// The PNG file's bytes for `img` (no alpha when every pixel is opaque).
+bool encodePng(const Image& img, std::vector<uint8_t>& out, std::string& error);
+// Writes `bytes` to a temporary name beside `path`, then renames it into place.
+bool writeFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error);
 bool readPng(const std::string& path, Image& out, std::string& error);
 
 // Rasterises an SVG file at `scale` (1 = the file's own size in layout pixels).

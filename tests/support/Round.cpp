@@ -10,7 +10,7 @@ namespace testutil {
 
 using Json = nlohmann::json;
 
-Round::Round() {
+Round::Round(std::function<std::unique_ptr<plat::Video>(std::unique_ptr<plat::Video>)> wrap) {
     app::Options o;
     o.headless = true;
     o.automation = true;
@@ -21,6 +21,7 @@ Round::Round() {
     o.now = "2026-03-01T12:00:00";
     o.assets = MUFFORA_SOURCE_ASSETS;
     game_ = std::make_unique<app::Game>(o);
+    if (wrap) game_->wrapVideo(std::move(wrap));
     std::vector<std::string> errors;
     booted_ = game_->boot(errors);
     for (const auto& e : errors) problem_ += e + "\n";
@@ -212,6 +213,14 @@ bool Round::next(Moment& moment) {
 }
 
 void Round::frame() { game_->drawnStep(); }
+
+void Round::logicFrame() { game_->logicStep(); }
+
+std::vector<Round::Moment> Round::moments() const {
+    std::vector<Moment> out;
+    for (const Step& s : steps_) out.push_back(s.moment);
+    return out;
+}
 
 void Round::advance(double seconds) { send({{"cmd", "advance"}, {"seconds", seconds}}); }
 

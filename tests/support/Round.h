@@ -17,6 +17,9 @@ namespace app {
 class Game;
 class Automation;
 }  // namespace app
+namespace plat {
+class Video;
+}
 
 namespace testutil {
 
@@ -35,7 +38,10 @@ public:
     };
 
     // Boots the game headless with its data in a folder of its own; `problem` says why not.
-    Round();
+    // `wrap` may wrap the game's video (see app::Game::wrapVideo).
+    explicit Round(std::function<std::unique_ptr<plat::Video>(std::unique_ptr<plat::Video>)> wrap = {});
+    // The moments of a round, in order, without playing it.
+    std::vector<Moment> moments() const;
     ~Round();
     Round(const Round&) = delete;
     Round& operator=(const Round&) = delete;
@@ -50,8 +56,9 @@ public:
     // round, or with problem() set when a step could not be played.
     bool next(Moment& moment);
 
-    // One frame as a window draws it.
+    // One frame as a window draws it, and one without drawing.
     void frame();
+    void logicFrame();
 
 private:
     struct Step {
