@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <stdexcept>
@@ -314,7 +315,8 @@ Json Automation::log(const Json& cmd) {
     size_t since = static_cast<size_t>(optCount(cmd, "since", 0, 0));
     const auto& lines = game_.engine().log().lines();
     Json out = Json::array();
-    for (size_t i = since; i < lines.size(); ++i)
+    // Lines older than the journal keeps are gone; the reply starts at the oldest kept.
+    for (size_t i = std::max(since, lines.first()); i < lines.size(); ++i)
         out.push_back({{"i", i}, {"level", levelText(lines[i].level)}, {"text", lines[i].text}});
     return {{"lines", out}, {"next", lines.size()}};
 }
@@ -323,7 +325,7 @@ Json Automation::sounds(const Json& cmd) {
     size_t since = static_cast<size_t>(optCount(cmd, "since", 0, 0));
     const auto& events = game_.engine().audio().events();
     Json out = Json::array();
-    for (size_t i = since; i < events.size(); ++i)
+    for (size_t i = std::max(since, events.first()); i < events.size(); ++i)
         out.push_back(
             {{"i", i}, {"source", events[i].source}, {"event", events[i].event}, {"clip", events[i].clip}});
     return {{"events", out}, {"next", events.size()}};

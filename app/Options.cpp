@@ -86,6 +86,8 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
             if (!flag(o.headless)) return false;
         } else if (name == "--automation") {
             if (!flag(o.automation)) return false;
+        } else if (name == "--verbose") {
+            if (!flag(o.verbose)) return false;
         } else if (name == "--data-dir" || name == "--pictures-dir" || name == "--assets") {
             if (!needValue()) return false;
             if (value.empty()) return bad("a folder");
@@ -136,6 +138,8 @@ std::string usage() {
            "  --version              show the version and exit\n"
            "  --headless             no window: draw into an off-screen frame, silent audio\n"
            "  --automation           read JSON commands on standard input, answer on standard output\n"
+           "                         (the whole log then goes to standard error)\n"
+           "  --verbose              show every log line on the terminal, not only warnings and errors\n"
            "  --data-dir DIR         the game's data folder (settings.db, share pictures)\n"
            "  --pictures-dir DIR     where the gallery album goes\n"
            "  --size WxH             screen size in pixels (default 1280x720)\n"

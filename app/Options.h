@@ -12,6 +12,7 @@ struct Options {
     bool version = false;
     bool headless = false;
     bool automation = false;
+    bool verbose = false;     // every log line on the terminal, not only warnings and errors
     std::string dataDir;      // empty: the platform's per-user data folder
     std::string picturesDir;  // empty: the user's pictures folder
     int width = 1280;

@@ -8,6 +8,7 @@
 #include "app/Automation.h"
 #include "app/Game.h"
 #include "app/Options.h"
+#include "engine/Engine.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -51,7 +52,7 @@ int main(int argc, char** argv) {
         return driver.run(STDIN_FILENO, replyFd);
     }
     if (!game.headless()) return game.runWindow();
-    std::cerr << "muffora: running headless at " << options.fps
-              << " frames a second with nothing on screen; press Ctrl-C to stop." << std::endl;
+    game.engine().log().info("Running headless at " + std::to_string(options.fps) +
+                             " frames a second with nothing on screen until stopped");
     return game.runHeadless();
 }

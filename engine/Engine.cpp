@@ -25,6 +25,8 @@ void guarded(Log& log, const char* phase, F&& fn) {
 Engine::Engine(EngineConfig cfg, std::unique_ptr<AudioDevice> audioDevice)
     : config_(std::move(cfg)), settings_(log_), audio_(log_), scene_(*this) {
     g_current = this;
+    log_.configure(config_.log);
+    audio_.keepEvents(config_.keepSoundEvents);
     settings_.open(makeMemoryStore());
     audio_.open(std::move(audioDevice));
     if (!clock_.setStart(config_.startTime))

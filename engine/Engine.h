@@ -27,6 +27,8 @@ struct EngineConfig {
     unsigned seed = 0;      // seed of the game's random draws; 0: from the clock
     int screenWidth = 1280;
     int screenHeight = 720;
+    LogSetup log;                                                          // where log lines go
+    size_t keepSoundEvents = plat::Journal<SoundEvent>::kDefaultCapacity;  // 0: none kept
 };
 
 class Engine {

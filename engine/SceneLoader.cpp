@@ -186,7 +186,9 @@ private:
     Object* makeObject(const std::string& name, Object* parent, bool templ);
     void setTransform(Object& o, const Json& j, const Context& ctx, const std::string& label);
     void addComponents(Object& o, const Json& list, const Context& ctx);
-    bool readVec(const Json& v, Vec3& out, bool allowScalar, float scalarZ);
+    // A vector from [x, y], [x, y, z] or (with allowScalar) one number; `why` says which
+    // number is out of a float's range when that is what is wrong.
+    bool readVec(const Json& v, Vec3& out, bool allowScalar, float scalarZ, std::string* why = nullptr);
 
     // Fields and checks.
     void setFields();
@@ -302,18 +304,28 @@ Object* Loader::makeObject(const std::string& name, Object* parent, bool templ) 
     return o;
 }
 
-bool Loader::readVec(const Json& v, Vec3& out, bool allowScalar, float scalarZ) {
+bool Loader::readVec(const Json& v, Vec3& out, bool allowScalar, float scalarZ, std::string* why) {
     std::string ignored;
     if (v.is_number()) {
         float s = 0.f;
-        if (!allowScalar || !detail::readFloat(v, s, ignored)) return false;
+        if (!allowScalar) return false;
+        if (!detail::readFloat(v, s, ignored)) {
+            if (why) *why = detail::describeValue(v) + " is beyond a float";
+            return false;
+        }
         out = {s, s, scalarZ < 0.f ? s : scalarZ};
         return true;
     }
     if (!v.is_array() || v.size() < 2 || v.size() > 3) return false;
+    for (auto& e : v)
+        if (!e.is_number()) return false;
     float c[3] = {0.f, 0.f, 0.f};
     for (size_t i = 0; i < v.size(); ++i)
-        if (!v[i].is_number() || !detail::readFloat(v[i], c[i], ignored)) return false;
+        if (!detail::readFloat(v[i], c[i], ignored)) {
+            if (why)
+                *why = std::string(1, "xyz"[i]) + " is " + detail::describeValue(v[i]) + ", beyond a float";
+            return false;
+        }
     out = {c[0], c[1], c[2]};
     return true;
 }
@@ -321,10 +333,12 @@ bool Loader::readVec(const Json& v, Vec3& out, bool allowScalar, float scalarZ) 
 void Loader::setTransform(Object& o, const Json& j, const Context& ctx, const std::string& label) {
     if (auto it = j.find("position"); it != j.end()) {
         Vec3 p;
-        if (readVec(*it, p, false, 0.f))
+        std::string why;
+        if (readVec(*it, p, false, 0.f, &why))
             o.localPosition = p;
         else
-            err(ctx, label, "position", "must be [x, y] or [x, y, z] numbers, not " + describe(*it));
+            err(ctx, label, "position",
+                why.empty() ? "must be [x, y] or [x, y, z] numbers, not " + describe(*it) : why);
     }
     if (auto it = j.find("rotation"); it != j.end()) {
         float z = 0.f;
@@ -332,21 +346,25 @@ void Loader::setTransform(Object& o, const Json& j, const Context& ctx, const st
         if (it->is_number() && detail::readFloat(*it, z, ignored)) {
             o.localRotation = Quat::fromEuler({0.f, 0.f, z});
         } else if (it->is_number()) {
-            err(ctx, label, "rotation", "number out of range: " + detail::describeValue(*it));
+            err(ctx, label, "rotation", detail::describeValue(*it) + " is beyond a float");
         } else {
             Vec3 e;
-            if (readVec(*it, e, false, 0.f))
+            std::string why;
+            if (readVec(*it, e, false, 0.f, &why))
                 o.localRotation = Quat::fromEuler(e);
             else
-                err(ctx, label, "rotation", "must be degrees about z or [x, y, z], not " + describe(*it));
+                err(ctx, label, "rotation",
+                    why.empty() ? "must be degrees about z or [x, y, z], not " + describe(*it) : why);
         }
     }
     if (auto it = j.find("scale"); it != j.end()) {
         Vec3 s;
-        if (it->is_array() && it->size() == 2 && readVec(*it, s, false, 0.f))
+        std::string why;
+        if (it->is_array() && it->size() == 2 && readVec(*it, s, false, 0.f, &why))
             s.z = 1.f;
-        else if (!readVec(*it, s, true, -1.f)) {
-            err(ctx, label, "scale", "must be a number or [x, y, z], not " + describe(*it));
+        else if (!why.empty() || !readVec(*it, s, true, -1.f, &why)) {
+            err(ctx, label, "scale",
+                why.empty() ? "must be a number or [x, y, z], not " + describe(*it) : why);
             return;
         }
         o.localScale = s;

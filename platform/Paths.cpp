@@ -1,5 +1,5 @@
-// The game's folders on the desktop: XDG data home, the user's pictures folder, and making
-// folders on demand.
+// The game's folders on the desktop: XDG data and state homes, the user's pictures folder,
+// and making folders on demand.
 #include <pwd.h>
 #include <unistd.h>
 
@@ -49,6 +49,8 @@ std::string picturesFromUserDirs(const std::string& file) {
 }  // namespace
 
 std::string defaultDataDir() { return xdgDir("XDG_DATA_HOME", ".local/share") + "/muffora"; }
+
+std::string defaultStateDir() { return xdgDir("XDG_STATE_HOME", ".local/state") + "/muffora"; }
 
 std::string defaultPicturesDir() {
     std::string dirs = xdgDir("XDG_CONFIG_HOME", ".config") + "/user-dirs.dirs";

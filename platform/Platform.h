@@ -21,7 +21,8 @@ bool readPng(const std::string& path, Image& out, std::string& error);
 
 // Rasterises an SVG file at `scale` (1 = the file's own size in layout pixels).
 bool rasterizeSvg(const std::string& path, float scale, Image& out, std::string& error);
-// Reads the SVG's own size (width and height attributes) without rasterising.
+// Reads the SVG's own size (width and height attributes) without rasterising; the whole
+// file is parsed, so a broken one fails here.
 bool svgSize(const std::string& path, float& width, float& height, std::string& error);
 
 struct DrawCmd {
@@ -72,6 +73,8 @@ bool renderText(const std::string& text, int pointSize, uint8_t r, uint8_t g, ui
 
 // Folders: XDG data home + "/muffora", XDG pictures folder (xdg-user-dirs, else ~/Pictures).
 std::string defaultDataDir();
+// XDG state home + "/muffora" (else ~/.local/state/muffora): where the log file goes.
+std::string defaultStateDir();
 std::string defaultPicturesDir();
 bool ensureDir(const std::string& path, std::string& error);
 

@@ -84,7 +84,7 @@ void AdsRuntime::frame() { service_.update(engine_.time().deltaTime()); }
 nlohmann::json AdsRuntime::events(size_t since) const {
     nlohmann::json out = nlohmann::json::array();
     size_t i = since;
-    for (const auto& e : service_.events(since)) {
+    for (const auto& e : service_.events(since, &i)) {
         nlohmann::json extras = nlohmann::json::object();
         for (const auto& [k, v] : e.extras) extras[k] = v;
         out.push_back(
