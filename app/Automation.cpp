@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 #include "app/Game.h"
@@ -38,12 +39,28 @@ std::string needString(const Json& cmd, const char* name) {
     return v->get<std::string>();
 }
 
+// A typo of a few zeros must not hang the driver for days: no command runs more frames.
+constexpr long long kMaxFrames = 10'000'000;
+
 long long optCount(const Json& cmd, const char* name, long long def, long long min) {
     const Json* v = arg(cmd, name);
     if (!v) return def;
-    if (!v->is_number_integer()) throw BadCommand(std::string("\"") + name + "\" must be a whole number");
-    long long n = v->get<long long>();
+    if (!v->is_number_integer())
+        throw BadCommand(std::string("\"") + name + "\" must be a whole number, not " + v->dump());
+    // Beyond a long long reads as its largest value: too many either way.
+    long long n = v->is_number_unsigned() && v->get<unsigned long long>() > 9'000'000'000'000'000'000ULL
+                      ? std::numeric_limits<long long>::max()
+                      : v->get<long long>();
     if (n < min) throw BadCommand(std::string("\"") + name + "\" must be at least " + std::to_string(min));
+    return n;
+}
+
+// A frame count for a command that runs frames: at most kMaxFrames.
+long long frameCount(const Json& cmd, const char* what, long long def, long long min) {
+    long long n = optCount(cmd, "frames", def, min);
+    if (n > kMaxFrames)
+        throw BadCommand(std::string(what) + " runs at most " + std::to_string(kMaxFrames) +
+                         " frames at once");
     return n;
 }
 
@@ -125,11 +142,17 @@ bool writeAll(int fd, const std::string& text) {
 
 Json Automation::handle(const std::string& line, bool& quit) {
     quitAfterReply_ = false;
+    interrupted_ = false;
     Json reply;
     try {
         Json cmd = Json::parse(line);
         if (!cmd.is_object()) throw BadCommand("a command must be a JSON object");
         reply = dispatch(cmd);
+        // A stop signal ends the frames of a command at once: the command did not finish.
+        if (interrupted_)
+            throw BadCommand("stopped by a signal at frame " +
+                             std::to_string(game_.engine().time().frameCount()) +
+                             "; the game is shutting down");
         reply["ok"] = true;
     } catch (const Json::parse_error& e) {
         reply = {{"ok", false}, {"error", std::string("not valid JSON: ") + e.what()}};
@@ -138,7 +161,7 @@ Json Automation::handle(const std::string& line, bool& quit) {
     } catch (const std::exception& e) {
         reply = {{"ok", false}, {"error", std::string("command failed: ") + e.what()}};
     }
-    quit = quitAfterReply_ || game_.engine().quitRequested();
+    quit = quitAfterReply_ || interrupted_ || game_.engine().quitRequested();
     return reply;
 }
 
@@ -166,8 +189,19 @@ Json Automation::dispatch(const Json& cmd) {
     throw BadCommand("unknown command: " + name);
 }
 
+bool Automation::stepFrame() {
+    if (game_.engine().quitRequested()) return false;
+    if (stopRequested()) {
+        interrupted_ = true;
+        return false;
+    }
+    game_.step();
+    return true;
+}
+
 void Automation::runFrames(long long n) {
-    for (long long i = 0; i < n && !game_.engine().quitRequested(); ++i) game_.step();
+    for (long long i = 0; i < n && stepFrame(); ++i) {
+    }
 }
 
 Json Automation::clockFields() const {
@@ -178,12 +212,10 @@ Json Automation::advance(const Json& cmd) {
     const Json* frames = arg(cmd, "frames");
     const Json* seconds = arg(cmd, "seconds");
     if (frames && seconds) throw BadCommand("advance takes \"frames\" or \"seconds\", not both");
-    // A typo of a few zeros must not hang the driver for days.
-    constexpr long long kMaxFrames = 10'000'000;
     const std::string tooMany = "advance runs at most " + std::to_string(kMaxFrames) + " frames at once";
     long long n = 0;
     if (frames) {
-        n = optCount(cmd, "frames", 0, 0);
+        n = frameCount(cmd, "advance", 0, 0);
     } else if (seconds) {
         double s = needNumber(cmd, "seconds");
         if (s < 0) throw BadCommand("\"seconds\" must not be negative");
@@ -194,7 +226,6 @@ Json Automation::advance(const Json& cmd) {
     } else {
         throw BadCommand("advance needs \"frames\" or \"seconds\"");
     }
-    if (n > kMaxFrames) throw BadCommand(tooMany);
     runFrames(n);
     return clockFields();
 }
@@ -239,12 +270,10 @@ Json Automation::tap(const Json& cmd) {
     screenPoint(game_, obj, x, y);
     auto& input = game_.engine().input();
     input.queuePointer({eng::PointerEvent::Kind::Down, x, y});
-    game_.step();
+    stepFrame();
     Json hit = hitName(game_);
-    if (!game_.engine().quitRequested()) {
-        input.queuePointer({eng::PointerEvent::Kind::Up, x, y});
-        game_.step();
-    }
+    input.queuePointer({eng::PointerEvent::Kind::Up, x, y});
+    stepFrame();
     Json j = clockFields();
     j["hit"] = hit;
     return j;
@@ -253,7 +282,7 @@ Json Automation::tap(const Json& cmd) {
 Json Automation::drag(const Json& cmd) {
     std::string fromSel = needString(cmd, "from");
     std::string toSel = needString(cmd, "to");
-    long long frames = optCount(cmd, "frames", 20, 1);
+    long long frames = frameCount(cmd, "drag", 20, 1);
     bool release = true;
     if (const Json* r = arg(cmd, "release")) {
         if (!r->is_boolean()) throw BadCommand("\"release\" must be true or false");
@@ -264,16 +293,16 @@ Json Automation::drag(const Json& cmd) {
     screenPoint(game_, needObject(game_, toSel), tx, ty);
     auto& input = game_.engine().input();
     input.queuePointer({eng::PointerEvent::Kind::Down, fx, fy});
-    game_.step();
+    bool going = stepFrame();
     Json hit = hitName(game_);
-    for (long long k = 1; k <= frames && !game_.engine().quitRequested(); ++k) {
+    for (long long k = 1; k <= frames && going; ++k) {
         float t = static_cast<float>(k) / static_cast<float>(frames);
         input.queuePointer({eng::PointerEvent::Kind::Move, fx + (tx - fx) * t, fy + (ty - fy) * t});
-        game_.step();
+        going = stepFrame();
     }
-    if (release && !game_.engine().quitRequested()) {
+    if (release && going) {
         input.queuePointer({eng::PointerEvent::Kind::Up, tx, ty});
-        game_.step();
+        stepFrame();
     }
     Json j = clockFields();
     j["hit"] = hit;
@@ -297,7 +326,7 @@ Json Automation::pointer(const Json& cmd) {
         throw BadCommand("\"x\" and \"y\" must lie within a million pixels");
     float x = static_cast<float>(dx), y = static_cast<float>(dy);
     game_.engine().input().queuePointer({kind, x, y});
-    game_.step();
+    stepFrame();
     Json j = clockFields();
     j["hit"] = hitName(game_);
     return j;
@@ -307,7 +336,7 @@ Json Automation::key(const Json& cmd) {
     std::string k = needString(cmd, "key");
     if (k != "back") throw BadCommand("unknown key: " + k + " (the device has \"back\")");
     game_.engine().input().queueBackKey();
-    game_.step();
+    stepFrame();
     return clockFields();
 }
 

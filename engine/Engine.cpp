@@ -73,6 +73,8 @@ void Engine::runFrame(float dt, const std::function<void()>& draw) {
     if (draw) guarded(log_, "Drawing", draw);
     guarded(log_, "End-of-frame routines", [&] { scene_.runRoutines(true); });
     guarded(log_, "Destroys", [&] { scene_.flushDestroys(); });
+    // Settings a locked or full store could not take are tried again now and then.
+    guarded(log_, "Writing settings", [&] { settings_.retryPending(); });
 }
 
 void Engine::startScene() {
@@ -94,7 +96,7 @@ void Engine::shutdown() {
     if (shutDown_) return;
     shutDown_ = true;
     guarded(log_, "Shutdown", [&] { scene_.destroyAll(); });
-    guarded(log_, "Writing settings", [&] { settings_.flush(); });
+    guarded(log_, "Writing settings", [&] { settings_.flushAtEnd(); });
 }
 
 Engine& current() {
