@@ -28,11 +28,7 @@ extern "C" void onStopSignal(int) { gStop = 1; }
 // Headless runs note the addresses the game asks to open and open none of them.
 class NoteOnlyLinks final : public plat::WebLinks {
 protected:
-    bool launch(const std::string& url, std::string& error) override {
-        if (url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0) return true;
-        error = "only http and https addresses are opened";
-        return false;
-    }
+    bool launch(const std::string& url, std::string& error) override { return plat::checkUrl(url, error); }
 };
 
 }  // namespace

@@ -78,9 +78,12 @@ std::string defaultStateDir();
 std::string defaultPicturesDir();
 bool ensureDir(const std::string& path, std::string& error);
 
-// Opens an http or https address with the desktop's opener (no shell); other schemes refuse.
+// Opens an http or https address, or a file:// address of a local web page that exists, with
+// the desktop's opener or the first browser found (no shell); other addresses are refused.
 // The opener runs on its own; openUrl does not wait for it.
 bool openUrl(const std::string& url, std::string& error);
+// The check openUrl makes before opening: false with `error` filled for a refused address.
+bool checkUrl(const std::string& url, std::string& error);
 // Waits until every opener started so far has ended (shutdown and tests).
 void waitForUrlOpeners();
 

@@ -24,11 +24,22 @@ private:
     std::string path_;
 };
 
+// How a game is started, beyond its options.
+struct Launch {
+    bool automation = true;  // false: a plain --headless run (no replies; ends on a signal)
+    // A command the game runs under, as its first words (a user switch, a file-size limit).
+    std::vector<std::string> wrapper;
+    // Extra environment entries, NAME=value.
+    std::vector<std::string> env;
+    std::string binary;  // the game binary; empty: the one built with the tests
+};
+
 class GameProcess {
 public:
     // Starts `muffora --headless --automation --data-dir DATA --pictures-dir DATA/pictures` plus
     // `extra`; DATA is `dataDir`, or a fresh temporary folder when empty.
-    explicit GameProcess(const std::vector<std::string>& extra = {}, const std::string& dataDir = "");
+    explicit GameProcess(const std::vector<std::string>& extra = {}, const std::string& dataDir = "",
+                         const Launch& how = {});
     ~GameProcess();
     GameProcess(const GameProcess&) = delete;
     GameProcess& operator=(const GameProcess&) = delete;
@@ -38,6 +49,10 @@ public:
     nlohmann::json& send(const nlohmann::json& cmd);
     // Sends a raw line (which need not be JSON).
     nlohmann::json& sendLine(const std::string& line);
+    // Writes lines in one go without waiting for their replies; next() reads them in order.
+    bool post(const std::vector<nlohmann::json>& cmds);
+    // The next reply (null when the game gave none in time or ended).
+    nlohmann::json& next();
     // Everything the game writes to standard output until it ends (for runs without replies).
     std::string output();
     // Closes the game's standard input (end of input).
