@@ -10,6 +10,7 @@
 
 #include "engine/Log.h"
 #include "engine/Settings.h"
+#include "tests/support/StoreLock.h"
 
 namespace fs = std::filesystem;
 using eng::Log;
@@ -316,62 +317,6 @@ public:
     }
 };
 
-// Holds settings.db in `dir` locked from another process until release(): "exclusive" keeps
-// every other connection out, "write" lets them read but not write. The holder adds one key
-// of its own, committed when it lets go.
-class LockHolder {
-public:
-    LockHolder(const fs::path& dir, bool exclusive) {
-        int ready[2], release[2];
-        if (::pipe(ready) != 0 || ::pipe(release) != 0) return;
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::close(ready[0]);
-            ::close(release[1]);
-            sqlite3* db = nullptr;
-            bool ok = sqlite3_open((dir / "settings.db").c_str(), &db) == SQLITE_OK;
-            if (exclusive)
-                ok = ok && sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr) ==
-                               SQLITE_OK;
-            ok = ok && sqlite3_exec(db, exclusive ? "BEGIN EXCLUSIVE" : "BEGIN IMMEDIATE", nullptr, nullptr,
-                                    nullptr) == SQLITE_OK;
-            ok = ok && sqlite3_exec(db, "INSERT INTO settings VALUES('fromOther', 0, 5, NULL)", nullptr,
-                                    nullptr, nullptr) == SQLITE_OK;
-            const char byte = ok ? 'y' : 'n';
-            (void)!::write(ready[1], &byte, 1);
-            char ignored;
-            (void)!::read(release[0], &ignored, 1);  // returns when the parent closes its end
-            ok = ok && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
-            sqlite3_close(db);
-            _exit(ok ? 0 : 1);
-        }
-        ::close(ready[1]);
-        ::close(release[0]);
-        release_ = release[1];
-        char byte = 'n';
-        held_ = ::read(ready[0], &byte, 1) == 1 && byte == 'y';
-        ::close(ready[0]);
-    }
-    ~LockHolder() { release(); }
-    bool held() const { return held_; }
-    // Lets go (the holder commits its key) and waits for the holder to end; true when it
-    // committed cleanly.
-    bool release() {
-        if (release_ >= 0) ::close(release_);
-        release_ = -1;
-        if (pid_ <= 0) return false;
-        int status = 0;
-        ::waitpid(pid_, &status, 0);
-        pid_ = -1;
-        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    }
-
-private:
-    pid_t pid_ = -1;
-    int release_ = -1;
-    bool held_ = false;
-};
-
 }  // namespace
 
 TEST(IoSettings, FlushesInsideABatchAreWrittenOnceWhenItEnds) {
@@ -447,7 +392,7 @@ TEST_F(IoSettingsDisk, AStoreLockedByAnotherProgramIsWrittenOnceTheLockIsGone) {
             auto s = launch();
             s->setInt("PlayerScore", 40);
         }
-        LockHolder holder(dir, c.exclusive);
+        testutil::StoreLock holder(dir, c.exclusive);
         ASSERT_TRUE(holder.held());
         const size_t from = log.lines().size();
         auto s = launch();
