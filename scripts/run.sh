@@ -2,9 +2,28 @@
 # Sets up and builds if needed, then runs the game: in a window when there is a display,
 # otherwise headless (the game runs in real time with nothing on screen until Ctrl-C).
 # Extra arguments go to the game: scripts/run.sh --size 1920x1080
+# --help and --version only print: nothing is installed, built or started.
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+GAME="${MUFFORA_BUILD_DIR:-$ROOT/build}/muffora"
+
+for a in "$@"; do
+  case "$a" in
+    --help | -h | --version)
+      if [[ -x "$GAME" ]]; then exec "$GAME" "$a"; fi
+      if [[ "$a" == --version ]]; then
+        echo "muffora is not built yet (scripts/setup.sh builds it into build/)"
+      else
+        echo "Usage: scripts/run.sh [game options]"
+        echo "Installs what is missing, builds build/muffora and runs it; without a display it runs headless."
+        echo "The game is not built yet, so its own options cannot be listed: scripts/setup.sh builds it."
+      fi
+      exit 0
+      ;;
+  esac
+done
+
 bash "$ROOT/scripts/setup.sh"
 
 args=("$@")
@@ -13,4 +32,4 @@ if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
   echo "run: the game runs with nothing on screen until Ctrl-C; see README.md for automation." >&2
   args=(--headless "${args[@]}")
 fi
-exec "${MUFFORA_BUILD_DIR:-$ROOT/build}/muffora" "${args[@]}"
+exec "$GAME" "${args[@]}"
