@@ -97,14 +97,14 @@ struct Fixture {
                 t->from = {0, 0, 0};
                 t->to = {0, 0, 360};
                 t->duration = 2.f;
-                t->style = "loop";
+                t->style = ui::TweenStyle::Loop;
                 t->playForward();
             } else if (i < 2 * kTweens) {
                 auto* t = o->addComponent<ui::TweenPosition>();
                 t->from = o->localPosition;
                 t->to = o->localPosition + eng::Vec3{0.f, 30.f, 0.f};
                 t->duration = 1.f;
-                t->style = "pingPong";
+                t->style = ui::TweenStyle::PingPong;
                 t->playForward();
             }
         }

@@ -328,6 +328,15 @@ ClassBuilder<C>& ClassBuilder<C>::field(const char* name, M B::*member) {
         else
             return 0;
     };
+    if constexpr (std::is_same_v<M, Binding>)  // a lone binding field may be left unset
+        f.forEachBinding = [member](Component& c, const std::function<void(Binding&)>& fn) {
+            Binding& b = static_cast<C&>(c).*member;
+            if (!b.unset()) fn(b);
+        };
+    if constexpr (std::is_same_v<M, std::vector<Binding>>)
+        f.forEachBinding = [member](Component& c, const std::function<void(Binding&)>& fn) {
+            for (Binding& b : static_cast<C&>(c).*member) fn(b);
+        };
     info_->fields.push_back(std::move(f));
     return *this;
 }

@@ -10,7 +10,9 @@
 #include <set>
 #include <sstream>
 
+#include "engine/Binding.h"
 #include "engine/Component.h"
+#include "engine/Message.h"
 #include "engine/Object.h"
 #include "engine/Scene.h"
 
@@ -632,8 +634,10 @@ bool Loader::run(const std::string& rootFile) {
         }
     }
     setFields();
+    checkMessageReceivers(check_, rootFile);
     for (Object* o : built_) {
         for (auto& c : o->components()) {
+            resolveBindings(*c, check_);
             checkAssets(*c);
             try {
                 c->validate(check_);

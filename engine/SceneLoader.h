@@ -11,8 +11,14 @@
 //              "children": [ OBJECT, ... ] }
 //   Reference fields hold an object id ("mixing.bowl"); null or "" is empty. Component
 //   references pick the first component of the field's class on that object. Arrays are JSON
-//   arrays. Enums take their value name or number. Bindings:
+//   arrays. Enums take their value's word or number (the words of each enum are written once,
+//   in its EnumTraits table: a tween's "curve" is "linear", "easeIn", "easeOut" or "easeInOut").
+//   Bindings ("event": "click", "press", "down", "up" or "finished"):
 //   { "event": "click", "target": "id", "component": "Class", "op": "Name", "arg": "id", "number": 0 }
+//   { "event": "click", "message": "ActiveNextITem" }   // sends a declared message upward
+//   A binding is resolved to its class and operation once every field is set; a target, class,
+//   operation or message that is not there is an error of the binding's field. A declared
+//   message that no registered class receives is an error of the root file.
 // Ids are unique across all files; an object without an id cannot be referenced.
 //
 // Using a def: OBJECT = { "use": "NAME", "id": ..., "name": ..., "tag": ..., "active": ...,

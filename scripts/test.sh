@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
-# Sets up, then builds with warnings as errors and runs every test; then builds again with
-# AddressSanitizer and UndefinedBehaviorSanitizer in build-asan/ and runs every test there.
+# Sets up, checks the sources (timed calls and messages in the typed form), then builds with
+# warnings as errors and runs every test; then builds again with AddressSanitizer and
+# UndefinedBehaviorSanitizer in build-asan/ and runs every test there.
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 JOBS="$(nproc 2>/dev/null || echo 2)"
 bash "$ROOT/scripts/setup.sh" --no-build
+
+echo "test: source checks"
+bash "$ROOT/scripts/check_typed_calls.sh"
 
 # No test needs a display or a sound card.
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/Platform.h"
+#include "ui/Overlay.h"
 
 namespace eng {
 class Scene;
@@ -50,13 +51,6 @@ private:
 // The art library the game uses (set by the app; tests may set their own).
 ArtLibrary* art();
 void setArt(ArtLibrary* lib);
-
-// Something drawn on top of the scene (the ad service's banner and full-screen ads).
-class Overlay {
-public:
-    virtual ~Overlay() = default;
-    virtual void draw(plat::Video& video, class Renderer& r) = 0;
-};
 
 class Picture;
 class Label;

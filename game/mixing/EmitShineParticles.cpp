@@ -27,7 +27,7 @@ void EmitShineParticles::EmitTheParticles() {
         source->play();
     else
         engine().log().error("EmitShineParticles on '" + object().name + "' has no audio source");
-    invoke("StopEmittingParticles", kBurstSeconds);
+    invoke(&EmitShineParticles::StopEmittingParticles, kBurstSeconds);
 }
 
 void EmitShineParticles::StopEmittingParticles() {

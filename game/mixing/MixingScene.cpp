@@ -66,7 +66,7 @@ void MixingScene::start() {
         gm->OnMixingItemNumber = 0;
         dressFruit(gm->selectedFruitNo);
     }
-    invoke("ActiveNextITem", kFirstToolDelay);
+    invoke(&MixingScene::ActiveNextITem, kFirstToolDelay);
 }
 
 // A recipe number that no fruit picture matches is a scene fault: log it and keep the

@@ -10,7 +10,7 @@
 #include "game/common/Messages.h"
 #include "game/mixing/EmitShineParticles.h"
 #include "game/mixing/ToolController.h"
-#include "ui/Button.h"
+#include "ui/Drag.h"
 #include "ui/Tween.h"
 
 ENG_REGISTER_ABSTRACT(ToolPattern, eng::Component) {
@@ -22,7 +22,7 @@ ENG_REGISTER_ABSTRACT(ToolPattern, eng::Component) {
 
 void ToolPattern::start() {
     isToolDone = false;
-    invoke("ActiveToolController", 1.f);
+    invoke(&ToolPattern::ActiveToolController, 1.f);
 }
 
 void ToolPattern::OnParentPress(eng::Object* gesture) {

@@ -10,6 +10,7 @@
 #include <map>
 
 #include "engine/Engine.h"
+#include "engine/Message.h"
 #include "engine/RegistryBuilderImpl.h"
 #include "engine/SceneLoader.h"
 
@@ -38,7 +39,9 @@ ENG_REGISTER(IoLoaderTarget, eng::Component) {
 
 namespace {
 int awakes = 0;
-}
+// Received by IoLoaderTarget::Ping.
+const eng::Message kPing{"Ping"};
+}  // namespace
 
 class IoLoaderProbe : public eng::Component {
     ENG_COMPONENT(IoLoaderProbe)
@@ -394,6 +397,24 @@ TEST_F(IoLoader, EachErrorNamesFileObjectAndFieldAndNothingIsLeft) {
         {"a template's error",
          {{"root.json", R"({ "templates": [ { "id": "t", "components": [ { "type": "Nope" } ] } ] })"}},
          {"root.json", "object 't'", "Nope"}},
+        {"binding to an operation the target's class lacks",
+         {{"root.json",
+           one(probe + R"("binding": { "target": "a", "component": "IoLoaderProbe", "op": "Ping" } })")}},
+         {"root.json", "object 'a'", "IoLoaderProbe.binding", "IoLoaderProbe has no operation 'Ping'"}},
+        {"binding to a class the target does not have",
+         {{"root.json",
+           one(probe + R"("binding": { "target": "b", "component": "IoLoaderTarget", "op": "Ping" } })")}},
+         {"root.json", "object 'a'", "IoLoaderProbe.binding", "'b' has no component IoLoaderTarget"}},
+        {"misspelt message in a binding",
+         {{"root.json", one(probe + R"("binding": { "event": "down", "message": "Pnig" } })")}},
+         {"root.json", "object 'a'", "IoLoaderProbe.binding", "unknown message 'Pnig'"}},
+        {"misspelt binding event",
+         {{"root.json", one(probe + R"("binding": { "event": "clik", "message": "Ping" } })")}},
+         {"root.json", "object 'a'", "IoLoaderProbe.binding",
+          "unknown event 'clik' (click, press, down, up or finished)"}},
+        {"message binding that also names an operation",
+         {{"root.json", one(probe + R"("binding": { "message": "Ping", "target": "a", "op": "Ping" } })")}},
+         {"root.json", "object 'a'", "IoLoaderProbe.binding", "sends its message upward"}},
     };
     for (const Case& c : cases) {
         fs::remove_all(dir);
@@ -414,6 +435,27 @@ TEST_F(IoLoader, EachErrorNamesFileObjectAndFieldAndNothingIsLeft) {
         EXPECT_TRUE(scene.templates().empty()) << c.what;
         EXPECT_EQ(awakes, 0) << c.what << ": nothing of a refused scene wakes";
     }
+}
+
+// A declared message that no registered class receives would reach nothing in play: the
+// scene that could send it does not load, and loads again once the message is gone.
+TEST_F(IoLoader, DeclaredMessageWithoutAReceiverFailsTheLoad) {
+    write({{"root.json", R"({ "objects": [ { "id": "a", "components": [ { "type": "IoLoaderProbe",
+           "binding": { "event": "click", "message": "Ping" } } ] } ] })"}});
+    {
+        const eng::Message stray{"NobodyReceivesThis"};
+        EXPECT_FALSE(load());
+        ASSERT_EQ(check.errors().size(), 1u) << allErrors();
+        EXPECT_NE(check.errors()[0].find("root.json: message 'NobodyReceivesThis' is declared, but no "
+                                         "registered class has an operation of that name"),
+                  std::string::npos)
+            << check.errors()[0];
+    }
+    check = eng::SceneCheck();
+    ASSERT_TRUE(load()) << allErrors();
+    const eng::Binding& b = byId("a")->getComponent<IoLoaderProbe>()->binding;
+    ASSERT_NE(b.message, nullptr);
+    EXPECT_EQ(b.message, &kPing);
 }
 
 TEST_F(IoLoader, EveryErrorIsReportedNotOnlyTheFirst) {

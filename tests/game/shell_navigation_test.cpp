@@ -56,10 +56,10 @@ struct NavWorld : World {
         camera->localScale = {2.f, 2.f, 1.f};
         gm = make("GameManager", "GameManager")->addComponent<GameManager>();
         eng::Object* so = make("SoundManager");
-        so->addComponent<eng::AudioSource>()->channel = "main";
+        so->addComponent<eng::AudioSource>()->channel = eng::AudioChannel::Main;
         eng::Object* loop = make("InGameLoop", "Untagged", so);
         auto* loopSource = loop->addComponent<eng::AudioSource>();
-        loopSource->channel = "loop";
+        loopSource->channel = eng::AudioChannel::Loop;
         sound = so->addComponent<SoundManager>();
         sound->inGameLoopAudioSource = loopSource;
         eng::Object* navObj = make("GameNavigationController", "GameNavigationController");

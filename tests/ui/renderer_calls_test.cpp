@@ -6,6 +6,7 @@
 
 #include "platform/Platform.h"
 #include "tests/ui/ui_fixture.h"
+#include "ui/Label.h"
 #include "ui/Picture.h"
 #include "ui/Renderer.h"
 
