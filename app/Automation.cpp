@@ -1,6 +1,7 @@
 // The automation driver: commands, selectors and replies on a line-based JSON pipe.
 #include "app/Automation.h"
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -38,6 +39,9 @@ std::string needString(const Json& cmd, const char* name) {
     if (!v->is_string()) throw BadCommand(std::string("\"") + name + "\" must be a string");
     return v->get<std::string>();
 }
+
+// How often the wait for the next command looks at the stop flag.
+constexpr int kStopCheckMs = 100;
 
 // A typo of a few zeros must not hang the driver for days: no command runs more frames.
 constexpr long long kMaxFrames = 10'000'000;
@@ -421,26 +425,32 @@ int Automation::run(int inFd, int outFd) {
         bool written = writeAll(outFd, reply.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n");
         return quit || !written;
     };
-    while (!stopRequested()) {
+    while (true) {
         size_t nl = buffer.find('\n');
-        if (nl == std::string::npos) {
-            if (eof) {
-                // A last line without its newline still counts; then end of input is quit.
-                if (!buffer.empty() && buffer.find_first_not_of(" \t\r") != std::string::npos) answer(buffer);
-                break;
-            }
-            ssize_t n = ::read(inFd, chunk, sizeof chunk);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0)
-                eof = true;
-            else
-                buffer.append(chunk, static_cast<size_t>(n));
+        if (nl != std::string::npos) {
+            // Every line read is answered, after a stop signal too: a command that runs frames
+            // then stops at once and says so.
+            std::string line = buffer.substr(0, nl);
+            buffer.erase(0, nl + 1);
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            if (answer(line)) break;
             continue;
         }
-        std::string line = buffer.substr(0, nl);
-        buffer.erase(0, nl + 1);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (answer(line)) break;
+        if (eof) {
+            // A last line without its newline still counts; then end of input is quit.
+            if (!buffer.empty() && buffer.find_first_not_of(" \t\r") != std::string::npos) answer(buffer);
+            break;
+        }
+        if (stopRequested()) break;
+        // The wait wakes now and then, so a signal that came just before it is not missed.
+        pollfd p{inFd, POLLIN, 0};
+        if (::poll(&p, 1, kStopCheckMs) <= 0) continue;
+        ssize_t n = ::read(inFd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0)
+            eof = true;
+        else
+            buffer.append(chunk, static_cast<size_t>(n));
     }
     game_.shutdown();
     return 0;

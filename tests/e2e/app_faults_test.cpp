@@ -130,21 +130,16 @@ TEST(AppFaults, AStopSignalEndsALongCommandWithTheSettingsWritten) {
             first.send({{"cmd", "advance"}, {"frames", 1}});
         }
         // Two days on, the daily bonus is renewed in memory only: the end of the game writes it.
-        bool stoppedMidway = false;
-        for (int attempt = 0; attempt < 5 && !stoppedMidway; ++attempt) {
-            GameProcess g({"--now", "2030-01-03T10:00:00"}, data.path());
-            // Both lines in one write: once the first is answered the second is already read.
-            ASSERT_TRUE(g.post({{{"cmd", "state"}}, {{"cmd", "advance"}, {"frames", 10000000}}}));
-            ASSERT_FALSE(g.next().is_null()) << g.errors();
-            g.signal(sig);
-            const Json r = g.next();
-            EXPECT_EQ(g.wait(), 0) << g.errors();
-            if (r.is_null()) continue;  // the signal came before the advance began: try again
-            stoppedMidway = true;
-            EXPECT_EQ(r.value("ok", true), false) << r.dump();
-            EXPECT_NE(r.value("error", "").find("stopped by a signal"), std::string::npos) << r.dump();
-        }
-        EXPECT_TRUE(stoppedMidway) << "the signal never met the long command";
+        GameProcess g({"--now", "2030-01-03T10:00:00"}, data.path());
+        // Both lines in one write: once the first is answered the second is read, and every
+        // line read is answered.
+        ASSERT_TRUE(g.post({{{"cmd", "state"}}, {{"cmd", "advance"}, {"frames", 10000000}}}));
+        ASSERT_FALSE(g.next().is_null()) << g.errors();
+        g.signal(sig);
+        const Json r = g.next();
+        EXPECT_EQ(r.value("ok", true), false) << r.dump();
+        EXPECT_NE(r.value("error", "").find("stopped by a signal"), std::string::npos) << r.dump();
+        EXPECT_EQ(g.wait(), 0) << g.errors();
         GameProcess again({"--now", "2030-01-03T10:00:00"}, data.path());
         EXPECT_EQ(again.send({{"cmd", "settings"}})["settings"].value("VAOpened", ""), "2030-01-03 10:00:00");
     }
