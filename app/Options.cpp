@@ -148,7 +148,10 @@ std::string usage() {
            "  --seed N               seed of the game's random draws\n"
            "  --ads-latency S        seconds from an ad request to its load notice (default 1.0)\n"
            "  --ads-fill all|none    whether ad requests load or fail (default all)\n"
-           "  --assets DIR           the game's assets folder\n";
+           "  --assets DIR           the game's assets folder\n"
+           "\n"
+           "Warnings and errors show on the terminal; the whole log is kept in\n"
+           "$XDG_STATE_HOME/muffora/muffora.log (else ~/.local/state/muffora/muffora.log).\n";
 }
 
 std::string resolveAssets(const std::string& option) {
