@@ -8,6 +8,11 @@
 #include <filesystem>
 
 #include "engine/Clock.h"
+#include "platform/Platform.h"
+
+#ifndef MUFFORA_ASSETS_FROM_BIN
+#define MUFFORA_ASSETS_FROM_BIN "../share/muffora/assets"  // the install layout: bin/ beside share/
+#endif
 
 namespace app {
 
@@ -157,15 +162,18 @@ std::string usage() {
 std::string resolveAssets(const std::string& option) {
     if (!option.empty()) return option;
     if (const char* env = std::getenv("MUFFORA_ASSETS"); env && *env) return env;
+    namespace fs = std::filesystem;
     std::error_code ec;
+    // An installed game finds its assets beside its own executable, wherever the install was
+    // put or moved to.
+    std::string installed;
+    if (const std::string exe = plat::executableDir(); !exe.empty())
+        installed = (fs::path(exe) / MUFFORA_ASSETS_FROM_BIN).lexically_normal().string();
+    if (!installed.empty() && fs::is_directory(installed, ec)) return installed;
 #ifdef MUFFORA_SOURCE_ASSETS
-    if (std::filesystem::is_directory(MUFFORA_SOURCE_ASSETS, ec)) return MUFFORA_SOURCE_ASSETS;
+    if (fs::is_directory(MUFFORA_SOURCE_ASSETS, ec)) return MUFFORA_SOURCE_ASSETS;
 #endif
-#ifdef MUFFORA_INSTALL_ASSETS
-    return MUFFORA_INSTALL_ASSETS;
-#else
-    return "assets";
-#endif
+    return installed.empty() ? std::string("assets") : installed;
 }
 
 }  // namespace app

@@ -33,8 +33,9 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
 // The --help text.
 std::string usage();
 
-// The assets folder to use: the option, else the MUFFORA_ASSETS variable, else the source
-// tree's assets when they are there, else the installed ones.
+// The assets folder to use: the option, else the MUFFORA_ASSETS variable, else the installed
+// ones beside the executable (share/muffora/assets next to bin/) when they are there, else
+// the source tree's.
 std::string resolveAssets(const std::string& option);
 
 }  // namespace app

@@ -58,6 +58,12 @@ std::string defaultPicturesDir() {
     return pictures.empty() ? homeDir() + "/Pictures" : pictures;
 }
 
+std::string executableDir() {
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string() : exe.parent_path().string();
+}
+
 bool ensureDir(const std::string& path, std::string& error) {
     if (path.empty()) {
         error = "no folder given";

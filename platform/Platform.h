@@ -77,6 +77,8 @@ std::string defaultDataDir();
 std::string defaultStateDir();
 std::string defaultPicturesDir();
 bool ensureDir(const std::string& path, std::string& error);
+// The folder of the running program's executable ("" when it cannot be told).
+std::string executableDir();
 
 // Opens an http or https address, or a file:// address of a local web page that exists, with
 // the desktop's opener or the first browser found (no shell); other addresses are refused.
