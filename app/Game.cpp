@@ -107,6 +107,9 @@ bool Game::boot(std::vector<std::string>& errors) {
     // The engine logs a silent device with its reason.
     engine_ = std::make_unique<eng::Engine>(cfg, std::move(device));
     eng::Engine& engine = *engine_;
+    // This run's context: the art in use, the single-instance references and the hooks
+    // live there from here on.
+    eng::setCurrentContext(&engine.context());
     // The engine reads a zero seed as "from the clock"; --seed 0 must repeat like any other.
     if (options_.seedGiven) engine.random().seed(options_.seed);
     engine.log().info("muffora " MUFFORA_VERSION " starting (assets " + assets_ + ", data " + dataDir_ + ")");

@@ -1,5 +1,6 @@
 // Boot and frame loops of the game: engine, settings store, audio, video, art, renderer and
-// the scene, put together from the command-line options. Tests boot it the same way.
+// the scene, put together from the command-line options. Booting makes the engine's context
+// current (engine/Context.h). Tests boot it the same way.
 #pragma once
 
 #include <memory>

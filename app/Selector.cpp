@@ -20,16 +20,7 @@ namespace app {
 
 using Json = nlohmann::json;
 
-double tidy(float f) {
-    if (!std::isfinite(f) || f == 0.f) return 0.0;  // no "-0" in replies
-    char buf[32];
-    for (int prec = 6; prec <= 9; ++prec) {
-        std::snprintf(buf, sizeof buf, "%.*g", prec, static_cast<double>(f));
-        double d = std::strtod(buf, nullptr);
-        if (static_cast<float>(d) == f) return d;
-    }
-    return static_cast<double>(f);
-}
+Json tidy(float f) { return eng::floatJson(f); }
 
 void tidyFloats(Json& j) {
     if (j.is_number_float()) {

@@ -74,6 +74,7 @@ struct Fixture {
         engine = std::make_unique<eng::Engine>(cfg);
         engine->log().echo = false;
         engine->settings().open(eng::makeMemoryStore());
+        eng::setCurrentContext(&engine->context());
         bool headless = true;
         std::string why;
         video = plat::makeVideo(1280, 720, true, "bench", headless, why);

@@ -1,5 +1,6 @@
-// The engine: one scene, its services and the frame loop. One engine is current per process
-// (tests make their own); components reach it through Component::engine() or eng::current().
+// The engine: one scene, its services, its context and the frame loop. The engine of the
+// current context (engine/Context.h) is eng::current(); components reach their own through
+// Component::engine().
 #pragma once
 
 #include <functional>
@@ -10,6 +11,7 @@
 
 #include "engine/Audio.h"
 #include "engine/Clock.h"
+#include "engine/Context.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Physics.h"
@@ -18,8 +20,6 @@
 #include "engine/Time.h"
 
 namespace eng {
-
-class Services;  // game-level services (ads, gallery, share, web links), owned by the app
 
 struct EngineConfig {
     std::string dataDir;    // settings store lives here ("settings.db")
@@ -51,6 +51,8 @@ public:
     Physics& physics() { return physics_; }
     std::mt19937& random() { return random_; }
     const EngineConfig& config() const { return config_; }
+    // This run's context; the one who runs the engine makes it current (setCurrentContext).
+    Context& context() { return context_; }
 
     // Runs one frame of `dt` real seconds (game time advances by dt * timeScale): the back
     // key, first runs, input and touches, physics steps (0.02 s of game time each: contacts),
@@ -74,9 +76,8 @@ public:
     // object (tag counts fall as objects go), then the stored settings are written.
     void shutdown();
 
-    Services* services = nullptr;
-
 private:
+    Context context_;  // first in, last out: the members below may use it as they go
     EngineConfig config_;
     Log log_;
     Settings settings_;
@@ -97,7 +98,7 @@ private:
     bool shutDown_ = false;
 };
 
-// The current engine (the last one constructed and not yet destroyed).
+// The engine of the current context; current() throws when no context is current.
 Engine& current();
 bool hasCurrent();
 

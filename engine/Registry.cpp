@@ -93,6 +93,17 @@ Registrar::Registrar(const ClassInfo& (*get)()) {
     Registry::instance().add(&get());
 }
 
+Json floatJson(float v) {
+    if (!std::isfinite(v)) return nullptr;
+    char buf[32];
+    for (int digits = 6; digits <= 9; ++digits) {
+        std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(v));
+        const double d = std::strtod(buf, nullptr);
+        if (static_cast<float>(d) == v) return d == 0.0 ? 0.0 : d;
+    }
+    return static_cast<double>(v);
+}
+
 namespace detail {
 
 std::string describeValue(const Json& v) {
@@ -208,17 +219,6 @@ bool readQuat(const Json& v, Quat& out, std::string& error) {
     }
     error = "expected degrees about z or [x, y, z] degrees, not " + describeValue(v);
     return false;
-}
-
-Json floatJson(float v) {
-    if (!std::isfinite(v)) return nullptr;
-    char buf[32];
-    for (int digits = 6; digits <= 9; ++digits) {
-        std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(v));
-        const double d = std::strtod(buf, nullptr);
-        if (static_cast<float>(d) == v) return d == 0.0 ? 0.0 : d;
-    }
-    return static_cast<double>(v);
 }
 
 Json vecJson(Vec3 v) { return Json::array({floatJson(v.x), floatJson(v.y), floatJson(v.z)}); }

@@ -23,6 +23,11 @@ class RefBase;
 struct Binding;
 using Json = nlohmann::json;
 
+// A float as JSON: the shortest decimal that reads back as the same float (0.1f is 0.1, not
+// 0.100000001), 0 for -0, and null for NaN and the infinities, which JSON has no numbers for.
+// Scene values and the automation driver's replies both write floats this way.
+Json floatJson(float v);
+
 // What a field holds, as the loader and the driver see it.
 enum class FieldKind {
     Bool,

@@ -54,8 +54,6 @@ bool readFloat(const Json& v, float& out, std::string& error);
 bool readString(const Json& v, std::string& out, std::string& error);
 bool readVec3(const Json& v, Vec3& out, std::string& error);
 bool readQuat(const Json& v, Quat& out, std::string& error);
-// The shortest decimal that reads back as the same float (0.1f renders as 0.1).
-Json floatJson(float v);
 Json vecJson(Vec3 v);
 // Euler degrees rounded to 1/10000 so a 90 degree turn reads back as 90.
 Json eulerJson(Quat q);

@@ -12,8 +12,6 @@ ENG_REGISTER(EmitShineParticles, eng::Component) {
     r.op("StopEmittingParticles", &EmitShineParticles::StopEmittingParticles);
 }
 
-eng::Ref<EmitShineParticles> EmitShineParticles::instance;
-
 EmitShineParticles* EmitShineParticles::Instance() {
     if (!instance && eng::hasCurrent())
         instance.reset(eng::current().scene().findObjectOfType<EmitShineParticles>());

@@ -20,7 +20,7 @@
 using e2e::Driver;
 using e2e::GameProcess;
 using e2e::Launch;
-using e2e::TempDir;
+using testutil::TempDir;
 using Json = nlohmann::json;
 namespace fs = std::filesystem;
 

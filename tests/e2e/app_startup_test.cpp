@@ -11,7 +11,7 @@
 #include "tests/e2e/support/SceneFile.h"
 
 using e2e::GameProcess;
-using e2e::TempDir;
+using testutil::TempDir;
 using Json = nlohmann::json;
 namespace fs = std::filesystem;
 

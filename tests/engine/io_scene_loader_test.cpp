@@ -11,6 +11,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Message.h"
+#include "engine/PerContext.h"
 #include "engine/RegistryBuilderImpl.h"
 #include "engine/SceneLoader.h"
 
@@ -38,7 +39,11 @@ ENG_REGISTER(IoLoaderTarget, eng::Component) {
 }
 
 namespace {
-int awakes = 0;
+// Awake notices of the running test's probes, kept in its engine's context.
+struct Awakes {
+    int count = 0;
+};
+int& awakes() { return eng::PerContext<Awakes>::here()->count; }
 // Received by IoLoaderTarget::Ping.
 const eng::Message kPing{"Ping"};
 }  // namespace
@@ -64,7 +69,7 @@ public:
     // What the component saw when it woke.
     int awakeNumber = -1, awakeTargetValue = -1;
     void awake() override {
-        ++awakes;
+        ++awakes();
         awakeNumber = number;
         if (targetComp) awakeTargetValue = targetComp->value;
     }
@@ -99,8 +104,8 @@ protected:
     fs::path dir;
 
     void SetUp() override {
+        eng::setCurrentContext(&engine.context());
         engine.log().echo = false;
-        awakes = 0;
         dir = fs::temp_directory_path() / ("io_loader_" + std::to_string(::getpid()) + "_" +
                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
@@ -433,7 +438,7 @@ TEST_F(IoLoader, EachErrorNamesFileObjectAndFieldAndNothingIsLeft) {
                              << allErrors();
         EXPECT_TRUE(scene.roots().empty()) << c.what;
         EXPECT_TRUE(scene.templates().empty()) << c.what;
-        EXPECT_EQ(awakes, 0) << c.what << ": nothing of a refused scene wakes";
+        EXPECT_EQ(awakes(), 0) << c.what << ": nothing of a refused scene wakes";
     }
 }
 

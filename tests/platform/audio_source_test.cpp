@@ -6,8 +6,8 @@
 
 #include "engine/Audio.h"
 #include "engine/Engine.h"
-#include "tests/platform/TempDir.h"
 #include "tests/platform/WavFile.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

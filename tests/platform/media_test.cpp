@@ -9,7 +9,7 @@
 #include <filesystem>
 
 #include "platform/Platform.h"
-#include "tests/platform/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

@@ -102,7 +102,7 @@ TEST_F(BindingsTest, LoadTimeChecksOfBindings) {
         {R"({"event": "click", "op": "Hit"})", "has no target object"},
     };
     for (const Case& c : cases) {
-        uitest::TempFolder dir;
+        testutil::TempDir dir;
         const std::string file = dir.write("scene.json", std::string(R"({"objects": [
                 {"id": "t", "name": "T", "components": [{"type": "Recorder"}]},
                 {"id": "b", "name": "B", "components": [{"type": "Bindings", "bindings": [)") +
@@ -124,7 +124,7 @@ TEST_F(BindingsTest, LoadTimeChecksOfBindings) {
 // A tap on a loaded binding runs the operation resolved at load, whatever its names say
 // afterwards; a template's copy carries the resolution over to its own objects.
 TEST_F(BindingsTest, LoadedBindingsRunWhatTheyResolvedToAndCopiesKeepIt) {
-    uitest::TempFolder dir;
+    testutil::TempDir dir;
     const std::string file = dir.write("scene.json", R"({
         "objects": [
             {"id": "t", "name": "T", "components": [{"type": "Recorder"}]},
@@ -168,7 +168,7 @@ TEST_F(BindingsTest, MessageBindingsSendTheirDeclaredMessageUpward) {
     EXPECT_EQ(panelRec->calls, std::vector<std::string>{"Hit"});
     EXPECT_TRUE(rec->calls.empty()) << "the target object is not above the button";
 
-    uitest::TempFolder dir;
+    testutil::TempDir dir;
     const std::string file = dir.write("scene.json", R"({"objects": [{"id": "b", "name": "B", "components": [
         {"type": "Bindings", "bindings": [{"event": "click", "message": "Hti"}]}]}]})");
     eng::SceneCheck check;

@@ -54,7 +54,7 @@ TEST_F(PictureTest, AlphaIsStoredAsSet) {
 }
 
 TEST_F(PictureTest, SceneFileFieldsAndChecks) {
-    uitest::TempFolder dir;
+    testutil::TempDir dir;
     const std::string file = dir.write("scene.json", R"({"objects": [
         {"id": "bar", "name": "Bar", "components": [
             {"type": "Texture", "picture": "layer", "fill": 1.3, "alpha": 1.7, "depth": 4,
@@ -97,7 +97,7 @@ TEST_F(PictureTest, SceneChecksNameTheBadField) {
         {R"({"type": "Label", "text": "x", "fontSize": 0})", "must be 1 to 512"},
     };
     for (const Case& c : cases) {
-        uitest::TempFolder dir;
+        testutil::TempDir dir;
         const std::string file =
             dir.write("scene.json", std::string(R"({"objects": [{"id": "o", "name": "O", "components": [)") +
                                         c.component + "]}]}");

@@ -38,7 +38,7 @@ public:
 
 class RendererCallsTest : public UiFixture {
 protected:
-    uitest::TempFolder dir;
+    testutil::TempDir dir;
     ui::ArtLibrary art{dir.path()};
     RecordingVideo video;
     ui::Renderer renderer{video, art};

@@ -30,7 +30,7 @@ std::string svg(int w, int h, const std::string& body) {
 
 class RendererTest : public UiFixture {
 protected:
-    uitest::TempFolder dir;
+    testutil::TempDir dir;
     ui::ArtLibrary art{dir.path()};
     std::unique_ptr<plat::Video> video;
     std::unique_ptr<ui::Renderer> renderer;

@@ -25,17 +25,6 @@ namespace {
 constexpr int kReplyTimeoutMs = 120000;
 }  // namespace
 
-TempDir::TempDir() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "muffora-e2e-XXXXXX").string();
-    if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
-    path_ = tmpl;
-}
-
-TempDir::~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-}
-
 GameProcess::GameProcess(const std::vector<std::string>& extra, const std::string& dataDir, const Launch& how)
     : dataDir_(dataDir.empty() ? own_.path() + "/data" : dataDir) {
     std::vector<std::string> args = how.wrapper;

@@ -8,21 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/TempDir.h"
+
 namespace e2e {
-
-// A temporary folder, removed with everything in it.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::string& path() const { return path_; }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
 
 // How a game is started, beyond its options.
 struct Launch {
@@ -69,7 +57,7 @@ public:
 private:
     // 1: a line; 0: end of output; -1: nothing within the timeout.
     int readLine(std::string& line, int timeoutMs);
-    TempDir own_;
+    testutil::TempDir own_;
     std::string dataDir_;
     pid_t pid_ = -1;
     int in_ = -1, out_ = -1;
