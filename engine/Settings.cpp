@@ -10,7 +10,12 @@ namespace eng {
 
 Settings::Settings(Log& log) : log_(log) {}
 
-Settings::~Settings() { flushAtEnd(); }
+Settings::~Settings() {
+    if (ended_)
+        flush();  // the engine's shutdown already waited for a lock once
+    else
+        flushAtEnd();
+}
 
 Settings::Batch::~Batch() {
     if (--s_.batches_ == 0 && s_.heldFlush_) {
@@ -84,6 +89,7 @@ void Settings::flush() {
 
 void Settings::flushAtEnd() {
     heldFlush_ = false;
+    ended_ = true;
     if (store_) store_->setLockWait(kEndWait);
     write();
 }

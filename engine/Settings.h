@@ -38,8 +38,9 @@ public:
     using Value = SettingsStore::Value;
     // A flush in the middle of play waits this long at most for another program's lock.
     static constexpr std::chrono::milliseconds kFrameWait{4};
-    // The last write of a session may wait longer: no frame is waiting for it.
-    static constexpr std::chrono::milliseconds kEndWait{2000};
+    // The last write of a session may wait longer: no frame is waiting for it (and it stays
+    // short, so a stop signal still ends the game within a second).
+    static constexpr std::chrono::milliseconds kEndWait{500};
     // After a failed write the pending changes are tried again every this many frames
     // (about a second at 60 frames a second).
     static constexpr int kRetryFrames = 60;
@@ -93,6 +94,7 @@ private:
     int batches_ = 0;
     bool heldFlush_ = false;  // a flush was asked for inside a batch
     bool failed_ = false;     // the last write failed: retryPending() tries again
+    bool ended_ = false;      // the session's last write was tried (it waits only once)
     int framesToRetry_ = 0;
 };
 
