@@ -9,5 +9,8 @@
 namespace msg {
 
 inline const eng::Message ActiveNextITem{"ActiveNextITem"};  // a mixing tool to the mixing table
+inline const eng::Message BakedItem{"BakedItem"};            // the oven clock to the oven panel
+inline const eng::Message ActiveButton1{"ActiveButton1"};    // the first tray to the oven panel
+inline const eng::Message GenerateTableCupsAgain{"GenerateTableCupsAgain"};  // a placed cup to the cup tray
 
 }  // namespace msg

@@ -10,6 +10,7 @@
 #include "engine/RegistryBuilderImpl.h"
 #include "engine/SceneLoader.h"
 #include "game/audio/SoundManager.h"
+#include "game/common/NameNumber.h"
 #include "game/mixing/MixingScene.h"
 #include "game/shell/Ads.h"
 #include "game/shell/GameManager.h"
@@ -108,14 +109,7 @@ void forEachBound(const eng::Object& o, const SelectionScrene& panel, const std:
 }  // namespace
 
 bool SelectionScrene::recipeNumber(const std::string& name, int32_t& out) {
-    if (name.empty() || name.size() > 9) return false;
-    int32_t n = 0;
-    for (char c : name) {
-        if (c < '0' || c > '9') return false;
-        n = n * 10 + (c - '0');
-    }
-    out = n;
-    return true;
+    return numberFromName(name, out);
 }
 
 void SelectionScrene::start() {

@@ -17,7 +17,7 @@ ENG_REGISTER(BowlFruit, ToolPattern) {
     r.op("DeactiveItem", &BowlFruit::DeactiveItem);
 }
 
-void BowlFruit::OnBowlContact() {
+void BowlFruit::OnTargetContact() {
     lockTool();
     glideTo(palcement);
     playRotation(0, true);

@@ -20,7 +20,7 @@ ENG_REGISTER(Egg, ToolPattern) {
     r.op("DeactiveItem", &Egg::DeactiveItem);
 }
 
-void Egg::OnBowlContact() {
+void Egg::OnTargetContact() {
     engine().log().info("bowl");
     lockTool();
     glideTo(palcement1);

@@ -29,7 +29,7 @@ void addAlpha(const eng::Ref<ui::Texture>& p, float amount) {
 }
 }  // namespace
 
-void Mixture::OnBowlContact() {
+void Mixture::OnTargetContact() {
     engine().log().info("bowl");
     lockTool();
     playRotation(0, true);

@@ -20,7 +20,7 @@ ENG_REGISTER(FlourFunction, PourTool) {}
 ENG_REGISTER(Milk, PourTool) {}
 ENG_REGISTER(Water, PourTool) {}
 
-void PourTool::OnBowlContact() {
+void PourTool::OnTargetContact() {
     engine().log().info("bowl");
     lockTool();
     playRotation(0, true);
