@@ -16,6 +16,7 @@
 #include "engine/Engine.h"
 #include "engine/Object.h"
 #include "engine/Registry.h"
+#include "platform/Platform.h"
 
 namespace app {
 
@@ -129,17 +130,6 @@ eng::Component* firstOf(Game& game, const char* cls) {
     auto comps = activeComponents(game.engine().scene(), *info);
     if (!comps.empty()) return comps.front();
     return game.engine().scene().findObjectOfType(*info, true);
-}
-
-bool writeAll(int fd, const std::string& text) {
-    size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
 }
 
 }  // namespace
@@ -422,7 +412,8 @@ int Automation::run(int inFd, int outFd) {
     auto answer = [&](const std::string& line) {
         bool quit = false;
         Json reply = handle(line, quit);
-        bool written = writeAll(outFd, reply.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n");
+        bool written =
+            plat::writeAll(outFd, reply.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n");
         return quit || !written;
     };
     while (true) {

@@ -11,6 +11,8 @@
 #include <ctime>
 #include <filesystem>
 
+#include "platform/Platform.h"
+
 namespace eng {
 
 namespace {
@@ -19,17 +21,6 @@ constexpr size_t kMaxLine = 8 * 1024;  // one runaway line cannot take the whole
 
 int openAppend(const std::string& path) {
     return ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-}
-
-bool writeAll(int fd, const std::string& text) {
-    size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
 }
 
 }  // namespace
@@ -76,7 +67,7 @@ bool LogFile::write(const char* level, const std::string& text) {
     std::string line = std::string(stamp) + " " + level + ": " +
                        (text.size() > kMaxLine ? text.substr(0, kMaxLine) + "..." : text) + "\n";
     if (size_ + line.size() > rotateBytes_ && size_ > 0 && !rotate()) return false;
-    if (!writeAll(fd_, line)) return false;
+    if (!plat::writeAll(fd_, line)) return false;
     size_ += line.size();
     return true;
 }

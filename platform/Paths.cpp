@@ -3,6 +3,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -56,6 +57,17 @@ std::string defaultPicturesDir() {
     std::string dirs = xdgDir("XDG_CONFIG_HOME", ".config") + "/user-dirs.dirs";
     std::string pictures = picturesFromUserDirs(dirs);
     return pictures.empty() ? homeDir() + "/Pictures" : pictures;
+}
+
+bool writeAll(int fd, const std::string& text) {
+    size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
 }
 
 std::string executableDir() {

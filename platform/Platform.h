@@ -77,6 +77,9 @@ std::string defaultDataDir();
 std::string defaultStateDir();
 std::string defaultPicturesDir();
 bool ensureDir(const std::string& path, std::string& error);
+// Writes all of `text` to the file descriptor, going on after interruptions; false when a
+// write fails (a closed pipe, a full disk, a file-size limit).
+bool writeAll(int fd, const std::string& text);
 // The folder of the running program's executable ("" when it cannot be told).
 std::string executableDir();
 

@@ -11,10 +11,10 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "tests/e2e/support/Driver.h"
 #include "tests/e2e/support/GameProcess.h"
+#include "tests/support/ReadFile.h"
 #include "tests/support/StoreLock.h"
 
 using e2e::Driver;
@@ -25,13 +25,6 @@ using Json = nlohmann::json;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // How many journalled log lines of `level` hold `text`.
 int logged(Driver& d, const std::string& level, const std::string& text) {
@@ -69,7 +62,7 @@ bool waitForText(const fs::path& file, const std::string& text) {
     inotify_add_watch(fd, file.parent_path().c_str(), IN_CREATE | IN_MODIFY | IN_CLOSE_WRITE | IN_MOVED_TO);
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     bool found = false;
-    while (!(found = slurp(file).find(text) != std::string::npos) &&
+    while (!(found = testutil::readFile(file).find(text) != std::string::npos) &&
            std::chrono::steady_clock::now() < giveUp) {
         pollfd p{fd, POLLIN, 0};
         if (::poll(&p, 1, 1000) > 0) {
@@ -189,7 +182,7 @@ TEST(AppFaults, AReadOnlyDataFolderKeepsTheStoredAnswer) {
     fs::permissions(data + "/settings.db",
                     fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     fs::permissions(data, readOnly);
-    const std::string before = slurp(data + "/settings.db");
+    const std::string before = testutil::readFile(data + "/settings.db");
     {
         GameProcess g({}, data, unprivileged());
         Driver d{g};
@@ -201,7 +194,7 @@ TEST(AppFaults, AReadOnlyDataFolderKeepsTheStoredAnswer) {
         d.send({{"cmd", "quit"}});
         EXPECT_EQ(g.wait(), 0) << g.errors();
     }
-    EXPECT_EQ(slurp(data + "/settings.db"), before);
+    EXPECT_EQ(testutil::readFile(data + "/settings.db"), before);
     fs::permissions(data, fs::perms::owner_all, fs::perm_options::add);
 }
 
@@ -238,7 +231,7 @@ TEST(AppFaults, ABrokenPictureOrClipStopsTheStartNamingTheFile) {
         std::string bytes;
         const char* says;
     };
-    const std::string svg = slurp(assets / "art" / "menu_bg.svg");
+    const std::string svg = testutil::readFile(assets / "art" / "menu_bg.svg");
     const Case cases[] = {
         {"art/btn_play.svg", "", "cannot read SVG"},
         {"art/menu_bg.svg", svg.substr(0, svg.size() / 2), "cannot read SVG"},
@@ -248,7 +241,7 @@ TEST(AppFaults, ABrokenPictureOrClipStopsTheStartNamingTheFile) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         const fs::path file = assets / c.file;
-        const std::string good = slurp(file);
+        const std::string good = testutil::readFile(file);
         std::ofstream(file, std::ios::binary | std::ios::trunc) << c.bytes;
         GameProcess g({"--assets", assets.string()});
         EXPECT_EQ(g.wait(), 1);
@@ -275,10 +268,10 @@ TEST(AppTerminal, ANormalRunShowsWarningsAndLogsEverythingToTheFile) {
         plain.env = {"XDG_STATE_HOME=" + state.path(), "SDL_AUDIODRIVER=alsa"};
         GameProcess g(verbose ? std::vector<std::string>{"--verbose"} : std::vector<std::string>{}, "",
                       plain);
-        ASSERT_TRUE(waitForText(logFile, "Running headless at")) << slurp(logFile) << g.errors();
+        ASSERT_TRUE(waitForText(logFile, "Running headless at")) << testutil::readFile(logFile) << g.errors();
         g.signal(SIGTERM);
         EXPECT_EQ(g.wait(), 0);
-        const std::string terminal = g.errors(), file = slurp(logFile);
+        const std::string terminal = g.errors(), file = testutil::readFile(logFile);
         EXPECT_EQ(terminal.find("ALSA lib"), std::string::npos) << terminal;
         EXPECT_EQ(terminal.find("[info] Creating Menu MainMenu") != std::string::npos, verbose) << terminal;
         EXPECT_EQ(terminal.find("[info]") != std::string::npos, verbose) << terminal;

@@ -9,21 +9,14 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "engine/Log.h"
 #include "engine/LogFile.h"
+#include "tests/support/ReadFile.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 struct LogDir {
     LogDir() {
@@ -71,7 +64,7 @@ TEST(IoLog, EveryLineGoesToTheFileWithItsLevel) {
         log.warning("Audio: no audio device");
         log.error("Settings: cannot write");
     }
-    const std::string text = slurp(file);
+    const std::string text = testutil::readFile(file);
     for (const char* line : {" info: Creating Menu MainMenu\n", " warning: Audio: no audio device\n",
                              " error: Settings: cannot write\n"})
         EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
@@ -82,8 +75,8 @@ TEST(IoLog, EveryLineGoesToTheFileWithItsLevel) {
         log.configure({false, eng::LogLevel::Warning, 0, file.string()});
         log.info("second run");
     }
-    EXPECT_EQ(slurp(file).rfind(text, 0), 0u);
-    EXPECT_NE(slurp(file).find(" info: second run\n"), std::string::npos);
+    EXPECT_EQ(testutil::readFile(file).rfind(text, 0), 0u);
+    EXPECT_NE(testutil::readFile(file).find(" info: second run\n"), std::string::npos);
 }
 
 TEST(IoLog, TheFileIsRotatedSoItAndItsOlderCopyStayUnderTheAllowance) {
@@ -96,8 +89,9 @@ TEST(IoLog, TheFileIsRotatedSoItAndItsOlderCopyStayUnderTheAllowance) {
     for (int i = 0; i < 200; ++i) ASSERT_TRUE(log->write("info", "line number " + std::to_string(i)));
     EXPECT_LE(fs::file_size(file), 1000u);
     EXPECT_LE(fs::file_size(dir.path / "muffora.log.1"), 1000u);
-    EXPECT_NE(slurp(file).find("line number 199\n"), std::string::npos) << "the newest line is in the file";
-    EXPECT_EQ(slurp(file).find("line number 0\n"), std::string::npos);
+    EXPECT_NE(testutil::readFile(file).find("line number 199\n"), std::string::npos)
+        << "the newest line is in the file";
+    EXPECT_EQ(testutil::readFile(file).find("line number 0\n"), std::string::npos);
     EXPECT_FALSE(fs::exists(dir.path / "muffora.log.2")) << "one older copy only";
     // A runaway line is cut, so it cannot take the whole allowance.
     auto big = eng::LogFile::open((dir.path / "big.log").string(), why);
