@@ -198,6 +198,22 @@ TEST(AppFaults, AReadOnlyDataFolderKeepsTheStoredAnswer) {
     fs::permissions(data, fs::perms::owner_all, fs::perm_options::add);
 }
 
+// A data folder that cannot be made (here: under a plain file) is no reason to refuse a game:
+// it plays on memory, says so once, and quits cleanly.
+TEST(AppFaults, ADataFolderThatCannotBeMadePlaysOnMemory) {
+    TempDir root;
+    root.write("plain", "x");
+    GameProcess g({}, root.file("plain/data"));
+    Driver d{g};
+    d.advance(0.5);
+    EXPECT_EQ(d.stack(), Json::array({"MainMenu"})) << g.errors();
+    EXPECT_EQ(logged(d, "warning", "cannot create the data folder " + root.file("plain/data")), 1);
+    EXPECT_EQ(d.hit("handler:agreetoPrivacy"), "AgreeButton");
+    EXPECT_EQ(d.settings().value("agreedprivacy", -1), 1) << "kept for the session";
+    d.send({{"cmd", "quit"}});
+    EXPECT_EQ(g.wait(), 0) << g.errors();
+}
+
 // With `ulimit -f 16` every write past 16 KB fails: the game says so and plays on, a picture
 // is refused whole, and quitting still ends with status 0.
 TEST(AppFaults, AFileSizeLimitFailsWritesInsteadOfKillingTheGame) {
