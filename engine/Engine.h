@@ -58,7 +58,7 @@ public:
     // key, first runs, input and touches, physics steps (0.02 s of game time each: contacts),
     // first runs of what those switched on, updates (tweens and animations among them), timed
     // calls, routine steps, late updates, `draw` (may be empty), end-of-frame routine steps,
-    // then deferred destroys.
+    // deferred destroys, then a retry of settings a locked or full store could not take.
     void runFrame(float dt, const std::function<void()>& draw = {});
 
     // Runs the first runs a freshly loaded scene is waiting for, so it is set up before its
