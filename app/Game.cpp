@@ -169,6 +169,9 @@ bool Game::boot(std::vector<std::string>& errors) {
     };
     std::string sceneFile = (fs::path(assets_) / "scene" / "scene.json").string();
     const bool loaded = eng::loadScene(engine.scene(), sceneFile, check);
+    for (const char* name : AdOverlay::kPictures)
+        if (!check.pictureExists(name))
+            assetErrors.push_back("picture '" + std::string(name) + "' of the ads is missing");
     for (const auto& e : check.errors()) errors.push_back(e);
     for (const auto& e : assetErrors) errors.push_back(e);
     if (!loaded || !assetErrors.empty()) {

@@ -253,6 +253,7 @@ TEST(AppFaults, ABrokenPictureOrClipStopsTheStartNamingTheFile) {
         {"art/menu_bg.svg", svg.substr(0, svg.size() / 2), "cannot read SVG"},
         {"art/lock.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\"/>", "has neither a size nor a view box"},
         {"sounds/shine.ogg", "OggS but not really", "cannot load clip shine"},
+        {"art/ad_close.svg", "<svg", "cannot read SVG"},  // drawn by the ads, not named in the scene
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
