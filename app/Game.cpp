@@ -11,10 +11,13 @@
 
 #include "engine/Engine.h"
 #include "engine/SceneLoader.h"
+#include "engine/Services.h"
 #include "engine/Settings.h"
 #include "game/ads/AdsRuntime.h"
 #include "platform/AudioDevice.h"
+#include "platform/Gallery.h"
 #include "platform/Platform.h"
+#include "platform/ShareSheet.h"
 #include "ui/Renderer.h"
 
 namespace app {
@@ -31,7 +34,42 @@ protected:
     bool launch(const std::string& url, std::string& error) override { return plat::checkUrl(url, error); }
 };
 
+// A headless run has no desktop to hand a share to: the request is kept for the driver only.
+class NoteOnlyShareSheet final : public plat::ShareSheet {
+protected:
+    bool launch(const plat::ShareRequest&, std::string& error) override {
+        error = "a headless run hands no share to the desktop";
+        return false;
+    }
+};
+
 }  // namespace
+
+// The services the engine reaches for photos and shares, the screen its captures read (the
+// scene drawn again without the ad overlays, so no ad lands in a picture), and the share
+// journal of the driver.
+struct Game::Capture final : eng::Screen, ShareJournal {
+    explicit Capture(Game& game) : game(game) {}
+    bool readPixels(plat::Image& out, std::string& error) override {
+        game.renderer_->drawSceneOnly(game.engine_->scene());
+        if (game.video_->readPixels(out)) return true;
+        error = "cannot read the frame";
+        return false;
+    }
+    nlohmann::json shares() const override {
+        nlohmann::json out = nlohmann::json::array();
+        for (const auto& r : game.shareSheet_->requests())
+            out.push_back({{"text", r.text},
+                           {"file", r.file},
+                           {"link", r.link},
+                           {"subject", r.subject},
+                           {"mime", r.mime},
+                           {"chooser", r.chooser},
+                           {"title", r.title}});
+        return out;
+    }
+    Game& game;
+};
 
 // The house ads, reported to the driver through the journals.
 struct Game::Ads final : AdJournal, LinkJournal {
@@ -66,6 +104,11 @@ Game::Game(Options options) : options_(std::move(options)) {}
 
 Game::~Game() {
     shutdown();
+    if (engine_) {
+        eng::services(*engine_) = {};
+        engine_->capture().setScreen(nullptr);
+    }
+    capture_.reset();
     ads_.reset();  // before the renderer it draws on
     // The renderer and the art hold textures of the video: they go first.
     renderer_.reset();
@@ -92,13 +135,17 @@ bool Game::boot(std::vector<std::string>& errors) {
     cfg.seed = options_.seed;
     cfg.screenWidth = options_.width;
     cfg.screenHeight = options_.height;
-    // Under automation the whole log goes to standard error and every journal is kept for
-    // the driver; a normal run shows warnings and errors, keeps the whole log in a file and
-    // keeps no journal, so a long session's memory stays flat.
+    // Under automation the whole log goes to standard error; any other run shows warnings and
+    // errors and keeps the whole log in a file. The journals are kept (bounded) only for a
+    // driver that reads them, the automation's or the round played by itself, so a long
+    // session's memory stays flat.
+    const bool driven = options_.automation || options_.autoplay;
     if (!options_.automation) {
         cfg.log.echoFrom = options_.verbose ? eng::LogLevel::Info : eng::LogLevel::Warning;
-        cfg.log.keep = 0;
         cfg.log.file = (fs::path(plat::defaultStateDir()) / "muffora.log").string();
+    }
+    if (!driven) {
+        cfg.log.keep = 0;
         cfg.keepSoundEvents = 0;
     }
 
@@ -110,6 +157,8 @@ bool Game::boot(std::vector<std::string>& errors) {
     // This run's context: the art in use, the single-instance references and the hooks
     // live there from here on.
     eng::setCurrentContext(&engine.context());
+    // A round played by itself tells its stages; it echoes only the log's warnings and errors.
+    if (options_.autoplay) engine.log().echo = false;
     // The engine reads a zero seed as "from the clock"; --seed 0 must repeat like any other.
     if (options_.seedGiven) engine.random().seed(options_.seed);
     engine.log().info("muffora " MUFFORA_VERSION " starting (assets " + assets_ + ", data " + dataDir_ + ")");
@@ -141,10 +190,17 @@ bool Game::boot(std::vector<std::string>& errors) {
     ads_ = std::make_unique<Ads>(
         engine, renderer_.get(), (fs::path(assets_) / "config.json").string(),
         plat::HouseAdOptions{options_.adsLatency, options_.adsFill,
-                             options_.automation ? plat::Journal<plat::AdEvent>::kDefaultCapacity : 0},
+                             driven ? plat::Journal<plat::AdEvent>::kDefaultCapacity : 0},
         headless_ ? std::make_unique<NoteOnlyLinks>() : nullptr);
     journals.ads = ads_.get();
     journals.links = ads_.get();
+
+    gallery_ = std::make_unique<plat::FolderGallery>(picturesDir_);
+    shareSheet_ = headless_ ? std::make_unique<NoteOnlyShareSheet>() : std::make_unique<plat::ShareSheet>();
+    capture_ = std::make_unique<Capture>(*this);
+    eng::services(engine) = {gallery_.get(), shareSheet_.get()};
+    engine.capture().setScreen(capture_.get());
+    journals.shares = capture_.get();
 
     // Every picture the scene names must parse as SVG and every clip must decode, headless
     // too: a broken file is refused here, by its file name, not found out mid-play. A missing
@@ -183,6 +239,7 @@ bool Game::boot(std::vector<std::string>& errors) {
 }
 
 void Game::step() {
+    if (!headless_) return windowFrame(frameTime());
     engine_->runFrame(frameTime());
     afterFrame();
 }
@@ -209,29 +266,36 @@ void Game::shutdown() {
     engine_->shutdown();
 }
 
+void Game::windowFrame(float dt) {
+    using Clock = std::chrono::steady_clock;
+    const auto frameStart = Clock::now();
+    eng::Engine& engine = *engine_;
+    plat::WindowEvents ev;
+    plat::pollEvents(ev);
+    for (const auto& p : ev.pointer) {
+        auto kind = p.kind == 0   ? eng::PointerEvent::Kind::Down
+                    : p.kind == 1 ? eng::PointerEvent::Kind::Move
+                                  : eng::PointerEvent::Kind::Up;
+        engine.input().queuePointer({kind, p.x, p.y});
+    }
+    if (ev.back) engine.input().queueBackKey();
+    if (ev.quit) {
+        requestStop();
+        return;
+    }
+    engine.runFrame(dt, [this] { draw(); });
+    afterFrame();
+    std::this_thread::sleep_until(frameStart + std::chrono::microseconds(1000000 / 60));
+}
+
 int Game::runWindow() {
     using Clock = std::chrono::steady_clock;
-    const auto minFrame = std::chrono::microseconds(1000000 / 60);
     auto last = Clock::now();
-    eng::Engine& engine = *engine_;
-    while (!engine.quitRequested() && !stopRequested()) {
-        auto frameStart = Clock::now();
-        plat::WindowEvents ev;
-        plat::pollEvents(ev);
-        for (const auto& p : ev.pointer) {
-            auto kind = p.kind == 0   ? eng::PointerEvent::Kind::Down
-                        : p.kind == 1 ? eng::PointerEvent::Kind::Move
-                                      : eng::PointerEvent::Kind::Up;
-            engine.input().queuePointer({kind, p.x, p.y});
-        }
-        if (ev.back) engine.input().queueBackKey();
-        if (ev.quit) break;
-        float dt = std::chrono::duration<float>(frameStart - last).count();
-        last = frameStart;
-        dt = std::clamp(dt, 0.f, 0.1f);
-        engine.runFrame(dt, [this] { draw(); });
-        afterFrame();
-        std::this_thread::sleep_until(frameStart + minFrame);
+    while (!engine_->quitRequested() && !stopRequested()) {
+        const auto now = Clock::now();
+        const float dt = std::clamp(std::chrono::duration<float>(now - last).count(), 0.f, 0.1f);
+        last = now;
+        windowFrame(dt);
     }
     shutdown();
     return 0;

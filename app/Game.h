@@ -15,7 +15,9 @@ class Engine;
 }
 namespace plat {
 class Video;
-}
+class FolderGallery;
+class ShareSheet;
+}  // namespace plat
 namespace ui {
 class ArtLibrary;
 class Renderer;
@@ -48,12 +50,16 @@ public:
     const std::string& picturesDir() const { return picturesDir_; }
     float frameTime() const { return 1.f / static_cast<float>(options_.fps); }
 
-    // One frame of the fixed headless step (no drawing).
+    // One frame of the fixed step: headless, without drawing; in a window (a round played by
+    // itself), with the window's events, the drawing and the display's pace.
     void step();
     // Draws the scene into the video now.
     void draw();
     // Draws the frame now and writes it to `path` as PNG (temporary name, then renamed).
     bool screenshot(const std::string& path, std::string& error);
+    // The gallery the photos go to and the share sheet (set up by boot).
+    plat::FolderGallery& gallery() { return *gallery_; }
+    plat::ShareSheet& shareSheet() { return *shareSheet_; }
     // Destroy notices and the settings write, once.
     void shutdown();
 
@@ -64,8 +70,11 @@ public:
     Journals journals;
 
 private:
-    struct Ads;  // the house-ad service and its journals (game/ads)
+    struct Ads;      // the house-ad service and its journals (game/ads)
+    struct Capture;  // the gallery, the share sheet and the screen the captures read
     void afterFrame();
+    // One frame of `dt` in the window: its events, the frame with its drawing, the pace.
+    void windowFrame(float dt);
 
     Options options_;
     std::string assets_, dataDir_, picturesDir_;
@@ -76,6 +85,9 @@ private:
     std::unique_ptr<ui::ArtLibrary> art_;
     std::unique_ptr<ui::Renderer> renderer_;
     std::unique_ptr<Ads> ads_;
+    std::unique_ptr<plat::FolderGallery> gallery_;
+    std::unique_ptr<plat::ShareSheet> shareSheet_;
+    std::unique_ptr<Capture> capture_;
 };
 
 }  // namespace app

@@ -93,6 +93,8 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
             if (!flag(o.automation)) return false;
         } else if (name == "--verbose") {
             if (!flag(o.verbose)) return false;
+        } else if (name == "--autoplay") {
+            if (!flag(o.autoplay)) return false;
         } else if (name == "--data-dir" || name == "--pictures-dir" || name == "--assets") {
             if (!needValue()) return false;
             if (value.empty()) return bad("a folder");
@@ -132,6 +134,10 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
             return false;
         }
     }
+    if (o.automation && o.autoplay) {
+        error = "--automation and --autoplay cannot go together: one of them plays the game";
+        return false;
+    }
     return true;
 }
 
@@ -145,6 +151,7 @@ std::string usage() {
            "  --automation           read JSON commands on standard input, answer on standard output\n"
            "                         (the whole log then goes to standard error)\n"
            "  --verbose              show every log line on the terminal, not only warnings and errors\n"
+           "  --autoplay             play one whole round by itself, ending with a photo in the album\n"
            "  --data-dir DIR         the game's data folder (settings.db, share pictures)\n"
            "  --pictures-dir DIR     where the gallery album goes\n"
            "  --size WxH             screen size in pixels (default 1280x720)\n"

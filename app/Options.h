@@ -13,6 +13,7 @@ struct Options {
     bool headless = false;
     bool automation = false;
     bool verbose = false;     // every log line on the terminal, not only warnings and errors
+    bool autoplay = false;    // the game plays one round by itself
     std::string dataDir;      // empty: the platform's per-user data folder
     std::string picturesDir;  // empty: the user's pictures folder
     int width = 1280;

@@ -21,7 +21,12 @@ void guarded(Log& log, const char* phase, F&& fn) {
 }  // namespace
 
 Engine::Engine(EngineConfig cfg, std::unique_ptr<AudioDevice> audioDevice)
-    : context_(*this), config_(std::move(cfg)), settings_(log_), audio_(log_), scene_(*this) {
+    : context_(*this),
+      config_(std::move(cfg)),
+      settings_(log_),
+      audio_(log_),
+      capture_(log_, config_.dataDir),
+      scene_(*this) {
     log_.configure(config_.log);
     audio_.keepEvents(config_.keepSoundEvents);
     settings_.open(makeMemoryStore());
@@ -69,6 +74,7 @@ void Engine::runFrame(float dt, const std::function<void()>& draw) {
         lateScratch_.swap(list);
     });
     if (draw) guarded(log_, "Drawing", draw);
+    guarded(log_, "Screen captures", [&] { capture_.endOfFrame(); });
     guarded(log_, "End-of-frame routines", [&] { scene_.scheduler().runRoutines(true); });
     guarded(log_, "Destroys", [&] { scene_.flushDestroys(); });
     // Settings a locked or full store could not take are tried again now and then.

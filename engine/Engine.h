@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/Audio.h"
+#include "engine/Capture.h"
 #include "engine/Clock.h"
 #include "engine/Context.h"
 #include "engine/Input.h"
@@ -49,6 +50,7 @@ public:
     const Audio& audio() const { return audio_; }
     LocalClock& clock() { return clock_; }
     Physics& physics() { return physics_; }
+    ScreenCapture& capture() { return capture_; }
     std::mt19937& random() { return random_; }
     const EngineConfig& config() const { return config_; }
     // This run's context; the one who runs the engine makes it current (setCurrentContext).
@@ -57,8 +59,9 @@ public:
     // Runs one frame of `dt` real seconds (game time advances by dt * timeScale): the back
     // key, first runs, input and touches, physics steps (0.02 s of game time each: contacts),
     // first runs of what those switched on, updates (tweens and animations among them), timed
-    // calls, routine steps, late updates, `draw` (may be empty), end-of-frame routine steps,
-    // deferred destroys, then a retry of settings a locked or full store could not take.
+    // calls, routine steps, late updates, `draw` (may be empty), the screen captures asked for
+    // in the frame, end-of-frame routine steps, deferred destroys, then a retry of settings a
+    // locked or full store could not take.
     void runFrame(float dt, const std::function<void()>& draw = {});
 
     // Runs the first runs a freshly loaded scene is waiting for, so it is set up before its
@@ -86,6 +89,7 @@ private:
     Audio audio_;
     LocalClock clock_;
     Physics physics_;
+    ScreenCapture capture_;
     std::mt19937 random_;
     Scene scene_;
     struct LateUpdate {

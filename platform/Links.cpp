@@ -1,19 +1,14 @@
 // Web links: http and https addresses and the game's own local pages, handed to the
 // desktop's opener (or the first browser found) as one argument, never through a shell.
 // MUFFORA_URL_OPENER may name another opener program.
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 
 #include <cctype>
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
 
 #include "platform/Platform.h"
-
-extern char** environ;
+#include "platform/Spawn.h"
 
 namespace plat {
 
@@ -86,38 +81,9 @@ bool checkUrl(const std::string& url, std::string& error) {
     return true;
 }
 
-namespace {
-
-// Openers started earlier are collected here, so none lingers as a zombie.
-std::vector<pid_t>& children() {
-    static std::vector<pid_t> pids;
-    return pids;
-}
-
-void reapFinished() {
-    auto& pids = children();
-    for (size_t i = 0; i < pids.size();) {
-        int status = 0;
-        if (waitpid(pids[i], &status, WNOHANG) != 0)
-            pids.erase(pids.begin() + static_cast<long>(i));
-        else
-            ++i;
-    }
-}
-
-}  // namespace
-
-void waitForUrlOpeners() {
-    for (pid_t pid : children()) {
-        int status = 0;
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
-    }
-    children().clear();
-}
+void waitForUrlOpeners() { waitForPrograms(); }
 
 bool openUrl(const std::string& url, std::string& error) {
-    reapFinished();
     if (!checkUrl(url, error)) return false;
     // The desktop's own opener first, then the browsers Debian knows of; MUFFORA_URL_OPENER
     // names the only one to use.
@@ -129,19 +95,13 @@ bool openUrl(const std::string& url, std::string& error) {
                    {"x-www-browser"}, {"firefox"},     {"chromium"}};
     std::string tried;
     for (auto& opener : openers) {
-        std::vector<char*> argv;
-        for (auto& word : opener) argv.push_back(word.data());
-        argv.push_back(const_cast<char*>(url.c_str()));
-        argv.push_back(nullptr);
-        pid_t pid = 0;
-        const int rc = posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ);
-        if (rc == 0) {
-            children().push_back(pid);
-            return true;
-        }
-        tried += (tried.empty() ? "" : ", ") + opener[0] + " (" + std::strerror(rc) + ")";
+        std::vector<std::string> args(opener.begin() + 1, opener.end());
+        args.push_back(url);
+        std::string why;
+        if (spawnProgram(opener[0], args, why)) return true;
+        tried += (tried.empty() ? "" : "; ") + why;
     }
-    error = "no program to open web pages with: tried " + tried;
+    error = "no program to open web pages with: " + tried;
     return false;
 }
 

@@ -127,6 +127,12 @@ void Renderer::draw(const eng::Scene& scene) {
     video_.present();
 }
 
+void Renderer::drawSceneOnly(const eng::Scene& scene) {
+    video_.clear(kBarR, kBarG, kBarB);
+    drawScene(scene);
+    fillBars();
+}
+
 void Renderer::drawScene(const eng::Scene& scene) {
     std::vector<Item>& items = items_;
     items.clear();

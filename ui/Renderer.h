@@ -30,6 +30,9 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
     void draw(const eng::Scene& scene);  // clears, draws, presents
+    // Clears and draws the scene alone, without the overlays and without presenting: the
+    // frame as a capture of the game sees it (no ad over the picture).
+    void drawSceneOnly(const eng::Scene& scene);
     // Rasterises every picture of the art folder at the screen's scale now, so a window shows
     // each screen's art without a pause the first time it appears. Returns how many loaded.
     int preloadArt();

@@ -19,7 +19,8 @@
 
 using e2e::Driver;
 using e2e::GameProcess;
-using e2e::Launch;
+using e2e::Start;
+using Launch = e2e::GameProcess::Launch;
 using testutil::TempDir;
 using Json = nlohmann::json;
 namespace fs = std::filesystem;
@@ -48,8 +49,8 @@ void agreeAndQuit(const std::string& dataDir) {
 
 // Runs the game as an unprivileged user when the tests run as root, who may write anywhere:
 // a read-only folder is only read-only to someone else.
-Launch unprivileged() {
-    Launch how;
+Start unprivileged() {
+    Start how;
     if (::geteuid() == 0) how.wrapper = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"};
     return how;
 }
@@ -184,7 +185,7 @@ TEST(AppFaults, AReadOnlyDataFolderKeepsTheStoredAnswer) {
     fs::permissions(data, readOnly);
     const std::string before = testutil::readFile(data + "/settings.db");
     {
-        GameProcess g({}, data, unprivileged());
+        GameProcess g({}, data, Launch::Automation, "", unprivileged());
         Driver d{g};
         d.advance(1.0);
         EXPECT_FALSE(d.shown("name:PrivacyMenu")) << g.errors();
@@ -218,9 +219,9 @@ TEST(AppFaults, ADataFolderThatCannotBeMadePlaysOnMemory) {
 // is refused whole, and quitting still ends with status 0.
 TEST(AppFaults, AFileSizeLimitFailsWritesInsteadOfKillingTheGame) {
     TempDir data;
-    Launch limited;
+    Start limited;
     limited.wrapper = {"prlimit", "--fsize=16384", "--"};
-    GameProcess g({}, data.path(), limited);
+    GameProcess g({}, data.path(), Launch::Automation, "", limited);
     Driver d{g};
     d.advance(0.5);
     EXPECT_EQ(d.hit("handler:agreetoPrivacy"), "AgreeButton");
@@ -280,11 +281,10 @@ TEST(AppTerminal, ANormalRunShowsWarningsAndLogsEverythingToTheFile) {
         TempDir state;
         fs::create_directories(state.file("muffora"));
         const fs::path logFile = state.file("muffora/muffora.log");
-        Launch plain;
-        plain.automation = false;
+        Start plain;
         plain.env = {"XDG_STATE_HOME=" + state.path(), "SDL_AUDIODRIVER=alsa"};
         GameProcess g(verbose ? std::vector<std::string>{"--verbose"} : std::vector<std::string>{}, "",
-                      plain);
+                      Launch::Alone, "", plain);
         ASSERT_TRUE(waitForText(logFile, "Running headless at")) << testutil::readFile(logFile) << g.errors();
         g.signal(SIGTERM);
         EXPECT_EQ(g.wait(), 0);

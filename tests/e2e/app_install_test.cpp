@@ -60,9 +60,9 @@ TEST(AppInstall, AMovedInstallStartsOnTheMainMenuWithItsOwnAssets) {
     for (const char* line : {"[Desktop Entry]\n", "Exec=muffora\n", "Icon=muffora\n", "Type=Application\n"})
         EXPECT_NE(entry.str().find(line), std::string::npos) << line;
 
-    e2e::Launch installed;
+    e2e::Start installed;
     installed.binary = (moved / "bin" / "muffora").string();
-    GameProcess g({}, "", installed);
+    GameProcess g({}, "", GameProcess::Launch::Automation, "", installed);
     Driver d{g};
     d.advance(0.5);
     EXPECT_EQ(d.stack(), Json::array({"MainMenu"})) << g.errors();

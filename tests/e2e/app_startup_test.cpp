@@ -50,6 +50,7 @@ TEST(AppStartup, BadOptionsExitWithStatusTwoAndSayWhy) {
         {"--data-dir"},
         {"--no-such-option"},
         {"--headless=yes"},
+        {"--autoplay"},  // the driver plays already
     };
     for (const auto& args : cases) {
         GameProcess g(args);
@@ -64,8 +65,8 @@ TEST(AppStartup, HelpAndVersionPrintAndExit) {
     std::string text = help.output();
     EXPECT_EQ(help.wait(), 0);
     for (const char* opt :
-         {"--headless", "--automation", "--verbose", "--data-dir", "--pictures-dir", "--size", "--fps",
-          "--now", "--seed", "--ads-latency", "--ads-fill", "--assets", "muffora.log"})
+         {"--headless", "--automation", "--autoplay", "--verbose", "--data-dir", "--pictures-dir", "--size",
+          "--fps", "--now", "--seed", "--ads-latency", "--ads-fill", "--assets", "muffora.log"})
         EXPECT_NE(text.find(opt), std::string::npos) << opt << " missing from --help";
     GameProcess version({"--version"});
     EXPECT_EQ(version.output().rfind("muffora ", 0), 0u);

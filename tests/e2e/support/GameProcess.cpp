@@ -25,22 +25,23 @@ namespace {
 constexpr int kReplyTimeoutMs = 120000;
 }  // namespace
 
-GameProcess::GameProcess(const std::vector<std::string>& extra, const std::string& dataDir, const Launch& how)
+GameProcess::GameProcess(const std::vector<std::string>& extra, const std::string& dataDir, Launch launch,
+                         const std::string& picturesDir, const Start& start)
     : dataDir_(dataDir.empty() ? own_.path() + "/data" : dataDir) {
-    std::vector<std::string> args = how.wrapper;
-    args.push_back(how.binary.empty() ? MUFFORA_BINARY : how.binary);
-    args.push_back("--headless");
-    if (how.automation) args.push_back("--automation");
+    std::vector<std::string> args = start.wrapper;
     for (const std::string& a :
-         {std::string("--data-dir"), dataDir_, std::string("--pictures-dir"), own_.path() + "/pictures"})
+         {start.binary.empty() ? std::string(MUFFORA_BINARY) : start.binary, std::string("--headless"),
+          std::string("--data-dir"), dataDir_, std::string("--pictures-dir"),
+          picturesDir.empty() ? own_.path() + "/pictures" : picturesDir})
         args.push_back(a);
+    if (launch == Launch::Automation) args.push_back("--automation");
     args.insert(args.end(), extra.begin(), extra.end());
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     std::vector<std::string> envText;
     for (char** e = environ; *e; ++e) envText.push_back(*e);
-    envText.insert(envText.end(), how.env.begin(), how.env.end());
+    envText.insert(envText.end(), start.env.begin(), start.env.end());
     std::vector<char*> envp;
     for (auto& e : envText) envp.push_back(e.data());
     envp.push_back(nullptr);

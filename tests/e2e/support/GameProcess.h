@@ -12,9 +12,8 @@
 
 namespace e2e {
 
-// How a game is started, beyond its options.
-struct Launch {
-    bool automation = true;  // false: a plain --headless run (no replies; ends on a signal)
+// How the game is started beyond its options.
+struct Start {
     // A command the game runs under, as its first words (a user switch, a file-size limit).
     std::vector<std::string> wrapper;
     // Extra environment entries, NAME=value.
@@ -24,10 +23,16 @@ struct Launch {
 
 class GameProcess {
 public:
-    // Starts `muffora --headless --automation --data-dir DATA --pictures-dir DATA/pictures` plus
-    // `extra`; DATA is `dataDir`, or a fresh temporary folder when empty.
+    // Automation: the driver plays; Alone: no --automation: the game runs on its own (it plays
+    // a round with --autoplay in `extra`), and output() reads what it prints.
+    enum class Launch { Automation, Alone };
+
+    // Starts `muffora --headless --automation --data-dir DATA --pictures-dir PICTURES` plus
+    // `extra` (without --automation when Alone); DATA is `dataDir`, or a fresh temporary
+    // folder when empty, and PICTURES `picturesDir`, or "pictures" in the temporary folder.
     explicit GameProcess(const std::vector<std::string>& extra = {}, const std::string& dataDir = "",
-                         const Launch& how = {});
+                         Launch launch = Launch::Automation, const std::string& picturesDir = "",
+                         const Start& start = {});
     ~GameProcess();
     GameProcess(const GameProcess&) = delete;
     GameProcess& operator=(const GameProcess&) = delete;
