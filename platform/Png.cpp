@@ -1,8 +1,10 @@
 // PNG files: written by the game's own encoder (zlib's fastest level, stretches of rows
 // deflated on several threads, no alpha for an opaque frame), read through cairo. Writes go
-// to a temporary name and are renamed into place, so a reader (the gallery, the share sheet)
-// never sees half a picture.
+// to a temporary name, reach the disk and are renamed into place, so a reader (the gallery,
+// the share sheet) never sees half a picture, and a write that fails (a full disk, a
+// file-size limit) leaves nothing behind.
 #include <cairo.h>
+#include <fcntl.h>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -158,17 +160,32 @@ bool encodePng(const Image& img, std::vector<uint8_t>& out, std::string& error) 
 }
 
 bool writeFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error) {
+    // One temporary name per writer, so two pictures written at once never share one.
     const std::string tmp = path + ".tmp-" + std::to_string(getpid()) + "-" +
                             std::to_string(std::hash<std::thread::id>{}(std::this_thread::get_id()) % 100000);
-    std::FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f) {
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
         error = "cannot write " + path + ": " + std::strerror(errno);
         return false;
     }
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    const bool closed = std::fclose(f) == 0;
-    if (!written || !closed) {
-        error = "cannot write " + path + ": " + std::strerror(errno);
+    int failed = 0;  // the first failing write (a full disk, a file-size limit) ends the picture
+    const uint8_t* data = bytes.data();
+    size_t left = bytes.size();
+    while (left > 0 && !failed) {
+        const ssize_t n = ::write(fd, data, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            failed = n < 0 ? errno : ENOSPC;
+            break;
+        }
+        data += n;
+        left -= static_cast<size_t>(n);
+    }
+    // On disk before the rename, so a crash leaves the old picture or the whole new one.
+    if (!failed && ::fsync(fd) != 0) failed = errno;
+    if (::close(fd) != 0 && !failed) failed = errno;
+    if (failed) {
+        error = "cannot write " + path + ": " + std::strerror(failed);
         std::remove(tmp.c_str());
         return false;
     }

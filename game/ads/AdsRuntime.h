@@ -25,6 +25,8 @@ public:
     // The input's pointer filter: true when the event was taken.
     bool takePointer(bool down, bool up, float x, float y);
 
+    // The pictures it draws, checked with the scene's when the game starts.
+    static constexpr const char* kPictures[] = {"ad_banner", "ad_interstitial", "ad_rewarded", "ad_close"};
     // Layout of the close button (centre and side, layout units, y up).
     static constexpr float kCloseX = 580.f, kCloseY = 300.f, kCloseSide = 80.f;
     static bool onClose(float x, float y);
