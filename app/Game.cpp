@@ -22,6 +22,7 @@
 #include "game/ads/AdsRuntime.h"
 #include "platform/AudioDevice.h"
 #include "platform/Gallery.h"
+#include "platform/Parallel.h"
 #include "platform/Platform.h"
 #include "platform/ShareSheet.h"
 #include "ui/Renderer.h"
@@ -31,6 +32,7 @@ namespace app {
 namespace {
 
 volatile std::sig_atomic_t gStop = 0;
+constexpr unsigned kCheckThreads = 8;  // threads that parse the art side by side at load
 
 extern "C" void onStopSignal(int) { gStop = 1; }
 
@@ -58,6 +60,7 @@ struct Game::Capture final : eng::Screen, ShareJournal {
     explicit Capture(Game& game) : game(game) {}
     bool readPixels(plat::Image& out, std::string& error) override {
         game.renderer_->drawSceneOnly(game.engine_->scene());
+        game.drawnFrame_ = -1;  // what the video holds now is not the frame on screen
         if (game.video_->readPixels(out)) return true;
         error = "cannot read the frame";
         return false;
@@ -213,12 +216,11 @@ bool Game::boot(std::vector<std::string>& errors) {
     eng::SceneCheck check;
     std::vector<std::string> assetErrors;
     std::set<std::string> checked;
+    // The pictures are parsed side by side once the scene has named them all.
+    std::vector<std::string> pictures;
     check.pictureExists = [&](const std::string& name) {
         if (!art_->exists(name)) return false;
-        float w = 0.f, h = 0.f;
-        std::string why;
-        if (checked.insert("picture " + name).second && !plat::svgSize(art_->path(name), w, h, why))
-            assetErrors.push_back("picture '" + name + "': " + why);
+        if (checked.insert("picture " + name).second) pictures.push_back(name);
         return true;
     };
     check.clipExists = [&](const std::string& name) {
@@ -233,6 +235,18 @@ bool Game::boot(std::vector<std::string>& errors) {
     for (const char* name : AdOverlay::kPictures)
         if (!check.pictureExists(name))
             assetErrors.push_back("picture '" + std::string(name) + "' of the ads is missing");
+    std::vector<std::string> why(pictures.size());
+    std::vector<std::pair<float, float>> sizes(pictures.size());
+    plat::forEachParallel(pictures.size(), kCheckThreads, [&](size_t i) {
+        if (!plat::svgSize(art_->path(pictures[i]), sizes[i].first, sizes[i].second, why[i]))
+            sizes[i] = {0.f, 0.f};
+    });
+    for (size_t i = 0; i < pictures.size(); ++i) {
+        if (!why[i].empty())
+            assetErrors.push_back("picture '" + pictures[i] + "': " + why[i]);
+        else
+            art_->noteSize(pictures[i], sizes[i].first, sizes[i].second);  // read once, here
+    }
     for (const auto& e : check.errors()) errors.push_back(e);
     for (const auto& e : assetErrors) errors.push_back(e);
     if (!loaded || !assetErrors.empty()) {
@@ -300,16 +314,19 @@ void Game::afterFrame() {
     if (ads_) ads_->runtime.frame();
 }
 
-void Game::draw() { renderer_->draw(engine_->scene()); }
+void Game::draw() {
+    renderer_->draw(engine_->scene());
+    drawnFrame_ = engine_->time().frameCount();
+}
 
 bool Game::screenshot(const std::string& path, std::string& error) {
-    draw();
-    plat::Image img;
-    if (!video_->readPixels(img)) {
+    // The frame on screen is drawn again only when a frame has run since it was drawn.
+    if (drawnFrame_ != engine_->time().frameCount()) draw();
+    if (!video_->readPixels(shot_)) {
         error = "cannot read the frame";
         return false;
     }
-    return plat::writePng(path, img, error);
+    return plat::writePng(path, shot_, error);
 }
 
 void Game::shutdown() {

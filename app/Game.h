@@ -10,6 +10,7 @@
 
 #include "app/Journals.h"
 #include "app/Options.h"
+#include "platform/Platform.h"
 
 namespace eng {
 class Engine;
@@ -95,6 +96,8 @@ private:
     bool shutDown_ = false;
     bool drawEveryFrame_ = false;
     bool firstFrameNoted_ = false;
+    int64_t drawnFrame_ = -1;  // the frame the video holds, drawn whole (-1: none)
+    plat::Image shot_;         // a screenshot's pixels; the room is kept
     VideoWrap wrapVideo_;
     // Logs, once, how long after the process began its first frame was done.
     void noteFirstFrame();

@@ -6,6 +6,8 @@
 // with a display, in a window) and the peak memory of whole processes.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -33,6 +35,7 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+constexpr int kPatienceMs = 30000;  // a first frame later than this is a failed run
 using testutil::AllocationCounter;
 using testutil::Round;
 
@@ -109,38 +112,51 @@ struct Run {
     int status = -1;
 };
 
+long highWater(pid_t pid);
+
 // Starts the game binary with `args`, reads its standard error until the first frame is done
 // (when `untilFirstFrame`), then ends it with SIGTERM; or waits for it to end by itself.
 Run spawn(const std::vector<std::string>& args, bool untilFirstFrame) {
     Run run;
     int err[2];
     if (pipe(err) != 0) return run;
+    // posix_spawn, not fork: a forked copy of this process would count in the child's peak
+    // memory until it runs the game.
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addclose(&actions, err[0]);
+    std::string binary = MUFFORA_BINARY;
+    std::vector<std::string> copy = args;
+    std::vector<char*> argv{binary.data()};
+    for (auto& a : copy) argv.push_back(a.data());
+    argv.push_back(nullptr);
     const auto t0 = Clock::now();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(err[1], STDERR_FILENO);
-        const int null = ::open("/dev/null", O_RDWR);
-        dup2(null, STDIN_FILENO);
-        dup2(null, STDOUT_FILENO);
+    pid_t pid = -1;
+    const int spawned = posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
         close(err[0]);
-        std::vector<char*> argv;
-        std::string binary = MUFFORA_BINARY;
-        argv.push_back(binary.data());
-        std::vector<std::string> copy = args;
-        for (auto& a : copy) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execv(binary.c_str(), argv.data());
-        _exit(127);
+        close(err[1]);
+        return run;
     }
     close(err[1]);
     std::string seen;
     char buf[4096];
     for (;;) {
+        pollfd p{err[0], POLLIN, 0};
+        if (untilFirstFrame && poll(&p, 1, kPatienceMs) <= 0) {  // no first frame: the run says so
+            kill(pid, SIGKILL);
+            break;
+        }
         const ssize_t n = read(err[0], buf, sizeof buf);
         if (n <= 0) break;
         seen.append(buf, static_cast<size_t>(n));
         if (untilFirstFrame && seen.find("First frame") != std::string::npos) {
             run.firstFrameMs = ms(Clock::now() - t0);
+            run.peakKb = highWater(pid);
             kill(pid, SIGTERM);
             break;
         }
@@ -149,11 +165,40 @@ Run spawn(const std::vector<std::string>& args, bool untilFirstFrame) {
     }
     close(err[0]);
     int status = 0;
+    waitpid(pid, &status, 0);
+    run.status = status;
+    return run;
+}
+
+// The most memory the process has held so far, from the kernel's count for its own program
+// (a child's rusage would also count this big process, which it was made from).
+long highWater(pid_t pid) {
+    std::FILE* f = std::fopen(("/proc/" + std::to_string(pid) + "/status").c_str(), "r");
+    if (!f) return 0;
+    char line[256];
+    long kb = 0;
+    while (std::fgets(line, sizeof line, f))
+        if (std::strncmp(line, "VmHWM:", 6) == 0) kb = std::strtol(line + 6, nullptr, 10);
+    std::fclose(f);
+    return kb;
+}
+
+// --peak-of ARGS: this program, started small, starts the game with ARGS, waits for it and
+// prints the most memory it held ("peak_kb N").
+int peakOf(int argc, char** argv, int from) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        std::vector<char*> a{const_cast<char*>(MUFFORA_BINARY)};
+        for (int i = from; i < argc; ++i) a.push_back(argv[i]);
+        a.push_back(nullptr);
+        execv(MUFFORA_BINARY, a.data());
+        _exit(127);
+    }
+    int status = 0;
     rusage use{};
     wait4(pid, &status, 0, &use);
-    run.status = status;
-    run.peakKb = use.ru_maxrss;
-    return run;
+    std::printf("peak_kb %ld status %d\n", use.ru_maxrss, WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+    return 0;
 }
 
 void firstFrames(const char* what, const std::vector<std::string>& args) {
@@ -162,7 +207,8 @@ void firstFrames(const char* what, const std::vector<std::string>& args) {
     for (int i = 0; i < 9; ++i) {
         testutil::TempDir data;
         std::vector<std::string> a = args;
-        a.insert(a.end(), {"--data-dir", data.path(), "--pictures-dir", data.file("pictures")});
+        // --verbose: the log's info lines, the first frame's among them, go to standard error.
+        a.insert(a.end(), {"--verbose", "--data-dir", data.path(), "--pictures-dir", data.file("pictures")});
         const Run r = spawn(a, true);
         if (r.firstFrameMs < 0) {
             std::cout << what << ": no first frame (status " << r.status << ")\n";
@@ -176,15 +222,21 @@ void firstFrames(const char* what, const std::vector<std::string>& args) {
                 *std::max_element(times.begin(), times.end()), median(peaks));
 }
 
-void wholeRound(bool window) {
+void wholeRound(const char* self, bool window) {
     testutil::TempDir data;
-    std::vector<std::string> a = {
-        "--autoplay", "--seed", "3", "--data-dir", data.path(), "--pictures-dir", data.file("pictures")};
-    if (!window) a.push_back("--headless");
-    const Run r = spawn(a, false);
+    std::string cmd = std::string(self) + " --peak-of --autoplay --seed 3 --data-dir " + data.path() +
+                      " --pictures-dir " + data.file("pictures") + (window ? "" : " --headless") +
+                      " 2>/dev/null";
+    long kb = 0;
+    int status = -1;
+    if (std::FILE* p = popen(cmd.c_str(), "r")) {
+        char line[128];
+        while (std::fgets(line, sizeof line, p)) std::sscanf(line, "peak_kb %ld status %d", &kb, &status);
+        pclose(p);
+    }
     std::printf("%-44s peak memory %.0f MB (status %d)\n",
                 window ? "a round played by itself, in a window" : "a round played by itself, headless",
-                static_cast<double>(r.peakKb) / 1024.0, WIFEXITED(r.status) ? WEXITSTATUS(r.status) : -1);
+                static_cast<double>(kb) / 1024.0, status);
 }
 
 // A round played by itself in this process, headless: game time against the wall clock after boot.
@@ -233,6 +285,8 @@ int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);  // figures go out line by line, beside the benchmark's
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--peak-of") == 0) return peakOf(argc, argv, i + 1);
     bool processes = true, windowRound = false;
     std::vector<char*> rest;
     for (int i = 0; i < argc; ++i) {
@@ -287,11 +341,11 @@ int main(int argc, char** argv) {
         firstFrames("headless, first frame of a process", {"--headless"});
         if (std::getenv("DISPLAY")) {
             firstFrames("in a window, first frame on screen", {});
-            if (windowRound) wholeRound(true);
+            if (windowRound) wholeRound(argv[0], true);
         } else {
             std::cout << "no DISPLAY: the window figures need one (run under xvfb-run)\n";
         }
-        wholeRound(false);
+        wholeRound(argv[0], false);
     }
     return 0;
 }

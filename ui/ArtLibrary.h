@@ -21,6 +21,8 @@ public:
     bool exists(const std::string& name) const;
     // The picture's own size in layout units (from the SVG), false if unknown.
     bool size(const std::string& name, float& w, float& h) const;
+    // The size of a picture already read elsewhere (the check at load), so it is not read again.
+    void noteSize(const std::string& name, float w, float h) { sizes_[name] = {w, h}; }
     // The renderer's texture for the picture at the screen's `scale`, rasterised on first use
     // at its own size, -1 on failure.
     int texture(plat::Video& video, const std::string& name, float scale);
