@@ -255,8 +255,9 @@ bool Game::boot(std::vector<std::string>& errors) {
     }
     engine.startScene();
     // A window rasterises the art ahead, in the background, what the first screen shows
-    // first; headless runs draw only when asked, so they rasterise what they draw then.
-    if (!headless_) renderer_->prefetch(engine.scene());
+    // first, and so does a round played by itself, which shows every screen and ends with a
+    // photo; other headless runs draw only when asked, so they rasterise what they draw then.
+    if (!headless_ || options_.autoplay) renderer_->prefetch(engine.scene());
     return true;
 }
 
