@@ -63,7 +63,7 @@ private:
     void work();
     // Finished rasters waiting to become textures hold this many bytes at most before the
     // workers pause (the main thread turns a few into textures each frame).
-    static constexpr size_t kMaxWaitingBytes = 48u << 20;
+    static constexpr size_t kMaxWaitingBytes = 16u << 20;
     size_t waitingBytes() const;  // under the lock
 
     mutable std::mutex mutex_;
