@@ -242,14 +242,8 @@ void wholeRound(const char* self, bool window) {
 // A round played by itself in this process, headless: game time against the wall clock after boot.
 void roundSpeed() {
     testutil::TempDir data;
-    app::Options o;
-    o.headless = true;
+    app::Options o = Round::headlessOptions(data);
     o.autoplay = true;
-    o.dataDir = data.path();
-    o.picturesDir = data.file("pictures");
-    o.seed = 3;
-    o.seedGiven = true;
-    o.assets = MUFFORA_SOURCE_ASSETS;
     app::Game game(o);
     std::vector<std::string> errors;
     if (!game.boot(errors)) {
@@ -260,7 +254,8 @@ void roundSpeed() {
     struct Stages : std::stringbuf {
         Clock::time_point photo{};
         int sync() override {
-            if (photo == Clock::time_point{} && str().find("photo:") != std::string::npos) photo = Clock::now();
+            if (photo == Clock::time_point{} && str().find("photo:") != std::string::npos)
+                photo = Clock::now();
             return 0;
         }
     } stages;

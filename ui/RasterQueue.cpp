@@ -71,15 +71,19 @@ void RasterQueue::work() {
         lock.unlock();
         rasterise(d);
         lock.lock();
-        // The entry may have moved in the deque meanwhile: it is found again by its id.
-        for (Entry& e : entries_)
-            if (e.id == id) {
-                e.done = std::move(d);
-                e.state = State::Finished;
-                break;
-            }
-        changed_.notify_all();
+        finished(id, std::move(d));
     }
+}
+
+// The entry may have moved in the deque meanwhile: it is found again by its id.
+void RasterQueue::finished(unsigned long long id, Done&& d) {
+    for (Entry& e : entries_)
+        if (e.id == id) {
+            e.done = std::move(d);
+            e.state = State::Finished;
+            break;
+        }
+    changed_.notify_all();
 }
 
 bool RasterQueue::runOne() {
@@ -96,13 +100,7 @@ bool RasterQueue::runOne() {
     }
     rasterise(d);
     std::lock_guard<std::mutex> lock(mutex_);
-    for (Entry& e : entries_)
-        if (e.id == id) {
-            e.done = std::move(d);
-            e.state = State::Finished;
-            break;
-        }
-    changed_.notify_all();
+    finished(id, std::move(d));
     return true;
 }
 

@@ -61,6 +61,7 @@ private:
     };
     static void rasterise(Done& d);
     void work();
+    void finished(unsigned long long id, Done&& d);  // under the lock
     // Finished rasters waiting to become textures hold this many bytes at most before the
     // workers pause (the main thread turns a few into textures each frame).
     static constexpr size_t kMaxWaitingBytes = 16u << 20;

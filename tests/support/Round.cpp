@@ -10,16 +10,21 @@ namespace testutil {
 
 using Json = nlohmann::json;
 
-Round::Round(std::function<std::unique_ptr<plat::Video>(std::unique_ptr<plat::Video>)> wrap) {
+app::Options Round::headlessOptions(const TempDir& data) {
     app::Options o;
     o.headless = true;
-    o.automation = true;
-    o.dataDir = dir_.path();
-    o.picturesDir = dir_.file("pictures");
+    o.dataDir = data.path();
+    o.picturesDir = data.file("pictures");
     o.seed = 3;
     o.seedGiven = true;
     o.now = "2026-03-01T12:00:00";
     o.assets = MUFFORA_SOURCE_ASSETS;
+    return o;
+}
+
+Round::Round(std::function<std::unique_ptr<plat::Video>(std::unique_ptr<plat::Video>)> wrap) {
+    app::Options o = headlessOptions(dir_);
+    o.automation = true;
     game_ = std::make_unique<app::Game>(o);
     if (wrap) game_->wrapVideo(std::move(wrap));
     std::vector<std::string> errors;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Options.h"
 #include "tests/support/TempDir.h"
 
 namespace app {
@@ -40,6 +41,8 @@ public:
     // Boots the game headless with its data in a folder of its own; `problem` says why not.
     // `wrap` may wrap the game's video (see app::Game::wrapVideo).
     explicit Round(std::function<std::unique_ptr<plat::Video>(std::unique_ptr<plat::Video>)> wrap = {});
+    // The options of a headless game with its data in `data`, seed 3, from the source assets.
+    static app::Options headlessOptions(const TempDir& data);
     // The moments of a round, in order, without playing it.
     std::vector<Moment> moments() const;
     ~Round();
