@@ -35,7 +35,8 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr int kPatienceMs = 30000;  // a first frame later than this is a failed run
+constexpr int kPatienceMs = 30000;    // a first frame later than this is a failed run
+constexpr int kDrawIterations = 150;  // drawings of a frame, each beside its raw replay
 using testutil::AllocationCounter;
 using testutil::Round;
 
@@ -329,7 +330,7 @@ int main(int argc, char** argv) {
             ->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark(("Draw/" + m.name()).c_str(),
                                      [i](benchmark::State& s) { drawVersusRaw(s, i); })
-            ->Iterations(60)
+            ->Iterations(kDrawIterations)
             ->UseManualTime()
             ->Unit(benchmark::kMicrosecond);
     }
