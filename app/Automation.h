@@ -13,6 +13,10 @@ class Automation {
 public:
     explicit Automation(Game& game) : game_(game) {}
 
+    // Where no file can be handed over (the browser), a screenshot without a path answers
+    // with the PNG itself, base64 in "png". Off: the path is required.
+    void setInlineScreenshots(bool on) { inlineScreenshots_ = on; }
+
     // Answers one input line. `quit` is set when the game must shut down after this reply
     // (the quit command, or the game asked to quit during the frames the command ran).
     nlohmann::json handle(const std::string& line, bool& quit);
@@ -46,6 +50,7 @@ private:
 
     Game& game_;
     bool quitAfterReply_ = false;
+    bool inlineScreenshots_ = false;
 };
 
 }  // namespace app

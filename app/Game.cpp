@@ -163,14 +163,23 @@ void Game::afterFrame() {
 
 void Game::draw() { renderer_->draw(engine_->scene()); }
 
-bool Game::screenshot(const std::string& path, std::string& error) {
+bool Game::frameNow(plat::Image& img, std::string& error) {
     draw();
-    plat::Image img;
     if (!video_->readPixels(img)) {
         error = "cannot read the frame";
         return false;
     }
-    return plat::writePng(path, img, error);
+    return true;
+}
+
+bool Game::screenshot(const std::string& path, std::string& error) {
+    plat::Image img;
+    return frameNow(img, error) && plat::writePng(path, img, error);
+}
+
+bool Game::screenshotPng(std::vector<uint8_t>& png, std::string& error) {
+    plat::Image img;
+    return frameNow(img, error) && plat::encodePng(img, png, error);
 }
 
 void Game::shutdown() {
@@ -179,28 +188,32 @@ void Game::shutdown() {
     engine_->shutdown();
 }
 
+bool Game::windowFrame(float dt) {
+    eng::Engine& engine = *engine_;
+    plat::WindowEvents ev;
+    plat::pollEvents(ev);
+    for (const auto& p : ev.pointer) {
+        auto kind = p.kind == 0   ? eng::PointerEvent::Kind::Down
+                    : p.kind == 1 ? eng::PointerEvent::Kind::Move
+                                  : eng::PointerEvent::Kind::Up;
+        engine.input().queuePointer({kind, p.x, p.y});
+    }
+    if (ev.back) engine.input().queueBackKey();
+    if (ev.quit) return false;
+    engine.runFrame(std::clamp(dt, 0.f, 0.1f), [this] { draw(); });
+    afterFrame();
+    return !engine.quitRequested() && !stopRequested();
+}
+
 int Game::runWindow() {
     using Clock = std::chrono::steady_clock;
     const auto minFrame = std::chrono::microseconds(1000000 / 60);
     auto last = Clock::now();
-    eng::Engine& engine = *engine_;
-    while (!engine.quitRequested() && !stopRequested()) {
+    while (!engine_->quitRequested() && !stopRequested()) {
         auto frameStart = Clock::now();
-        plat::WindowEvents ev;
-        plat::pollEvents(ev);
-        for (const auto& p : ev.pointer) {
-            auto kind = p.kind == 0   ? eng::PointerEvent::Kind::Down
-                        : p.kind == 1 ? eng::PointerEvent::Kind::Move
-                                      : eng::PointerEvent::Kind::Up;
-            engine.input().queuePointer({kind, p.x, p.y});
-        }
-        if (ev.back) engine.input().queueBackKey();
-        if (ev.quit) break;
         float dt = std::chrono::duration<float>(frameStart - last).count();
         last = frameStart;
-        dt = std::clamp(dt, 0.f, 0.1f);
-        engine.runFrame(dt, [this] { draw(); });
-        afterFrame();
+        if (!windowFrame(dt)) break;
         std::this_thread::sleep_until(frameStart + minFrame);
     }
     shutdown();

@@ -2,6 +2,7 @@
 // the scene, put together from the command-line options. Tests boot it the same way.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,7 +15,8 @@ class Engine;
 }
 namespace plat {
 class Video;
-}
+struct Image;
+}  // namespace plat
 namespace ui {
 class ArtLibrary;
 class Renderer;
@@ -53,9 +55,14 @@ public:
     void draw();
     // Draws the frame now and writes it to `path` as PNG (temporary name, then renamed).
     bool screenshot(const std::string& path, std::string& error);
+    // Draws the frame now and encodes it as PNG into `png`.
+    bool screenshotPng(std::vector<uint8_t>& png, std::string& error);
     // Destroy notices and the settings write, once.
     void shutdown();
 
+    // One frame of the window loop: the window's events, then a frame of `dt` seconds (at
+    // most 0.1) drawn. False when the game is to end (it quit, the window closed, a stop).
+    bool windowFrame(float dt);
     // Real-time loops; both return the exit status once the game quits or a stop signal comes.
     int runWindow();
     int runHeadless();
@@ -65,6 +72,7 @@ public:
 private:
     struct Ads;  // the house-ad service and its journals (game/ads)
     void afterFrame();
+    bool frameNow(plat::Image& img, std::string& error);
 
     Options options_;
     std::string assets_, dataDir_, picturesDir_;

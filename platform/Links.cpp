@@ -3,7 +3,6 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
-#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -16,32 +15,6 @@ extern char** environ;
 namespace plat {
 
 namespace {
-
-bool startsWithNoCase(const std::string& s, const char* prefix) {
-    size_t n = std::strlen(prefix);
-    if (s.size() < n) return false;
-    for (size_t i = 0; i < n; ++i)
-        if (std::tolower(static_cast<unsigned char>(s[i])) != prefix[i]) return false;
-    return true;
-}
-
-bool acceptable(const std::string& url, std::string& error) {
-    size_t schemeLen = startsWithNoCase(url, "https://") ? 8 : startsWithNoCase(url, "http://") ? 7 : 0;
-    if (schemeLen == 0) {
-        error = "only http and https addresses are opened";
-        return false;
-    }
-    if (url.size() == schemeLen) {
-        error = "the address has no host";
-        return false;
-    }
-    for (unsigned char c : url)
-        if (c <= 0x20 || c == 0x7f) {
-            error = "the address holds spaces or control characters";
-            return false;
-        }
-    return true;
-}
 
 // Openers started earlier are collected here, so none lingers as a zombie.
 std::vector<pid_t>& children() {
@@ -73,7 +46,7 @@ void waitForUrlOpeners() {
 
 bool openUrl(const std::string& url, std::string& error) {
     reapFinished();
-    if (!acceptable(url, error)) return false;
+    if (!checkWebAddress(url, error)) return false;
     const char* env = std::getenv("MUFFORA_URL_OPENER");
     std::string opener = env && *env ? env : "xdg-open";
     std::vector<char*> argv{opener.data(), const_cast<char*>(url.c_str()), nullptr};

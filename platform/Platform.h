@@ -18,6 +18,8 @@ struct Image {
 // Writes `img` as PNG to a temporary name beside `path`, then renames it into place.
 bool writePng(const std::string& path, const Image& img, std::string& error);
 bool readPng(const std::string& path, Image& out, std::string& error);
+// Encodes `img` as PNG into `out` (the bytes a written file would hold).
+bool encodePng(const Image& img, std::vector<uint8_t>& out, std::string& error);
 
 // Rasterises an SVG file at `scale` (1 = the file's own size in layout pixels).
 bool rasterizeSvg(const std::string& path, float scale, Image& out, std::string& error);
@@ -75,6 +77,9 @@ std::string defaultDataDir();
 std::string defaultPicturesDir();
 bool ensureDir(const std::string& path, std::string& error);
 
+// True for an http or https address with a host and no spaces or control characters; else
+// false with `error` saying why.
+bool checkWebAddress(const std::string& url, std::string& error);
 // Opens an http or https address with the desktop's opener (no shell); other schemes refuse.
 // The opener runs on its own; openUrl does not wait for it.
 bool openUrl(const std::string& url, std::string& error);

@@ -1,13 +1,12 @@
 // PNG files through cairo. Writes go to a temporary name and are renamed into place, so a
 // reader (the gallery, the share sheet) never sees half a picture.
 #include <cairo.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
+#include "platform/PictureFiles.h"
 #include "platform/Pixels.h"
 #include "platform/Platform.h"
 
@@ -15,30 +14,28 @@ namespace plat {
 
 namespace {
 
-constexpr int maxSide = 32767;  // cairo's limit for image surfaces
+// The picture as a cairo surface over `data` (premultiplied rows); check its status.
+cairo_surface_t* surfaceOf(const Image& img, std::vector<uint8_t>& data) {
+    int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, img.width);
+    data.resize(static_cast<size_t>(stride) * img.height);
+    toCairo(img, data.data(), stride);
+    return cairo_image_surface_create_for_data(data.data(), CAIRO_FORMAT_ARGB32, img.width, img.height,
+                                               stride);
+}
 
-bool validImage(const Image& img, std::string& error) {
-    if (img.width <= 0 || img.height <= 0 || img.width > maxSide || img.height > maxSide) {
-        error = "bad picture size " + std::to_string(img.width) + "x" + std::to_string(img.height);
-        return false;
-    }
-    if (img.rgba.size() != static_cast<size_t>(img.width) * img.height * 4) {
-        error = "picture data does not match its size";
-        return false;
-    }
-    return true;
+cairo_status_t appendBytes(void* closure, const unsigned char* bytes, unsigned int length) {
+    auto* out = static_cast<std::vector<uint8_t>*>(closure);
+    out->insert(out->end(), bytes, bytes + length);
+    return CAIRO_STATUS_SUCCESS;
 }
 
 }  // namespace
 
 bool writePng(const std::string& path, const Image& img, std::string& error) {
     if (!validImage(img, error)) return false;
-    int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, img.width);
-    std::vector<uint8_t> data(static_cast<size_t>(stride) * img.height);
-    toCairo(img, data.data(), stride);
-    cairo_surface_t* surface =
-        cairo_image_surface_create_for_data(data.data(), CAIRO_FORMAT_ARGB32, img.width, img.height, stride);
-    std::string tmp = path + ".tmp-" + std::to_string(getpid());
+    std::vector<uint8_t> data;
+    cairo_surface_t* surface = surfaceOf(img, data);
+    std::string tmp = temporaryName(path);
     cairo_status_t status = cairo_surface_status(surface);
     if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_write_to_png(surface, tmp.c_str());
     cairo_surface_destroy(surface);
@@ -47,9 +44,21 @@ bool writePng(const std::string& path, const Image& img, std::string& error) {
         std::remove(tmp.c_str());
         return false;
     }
-    if (std::rename(tmp.c_str(), path.c_str()) != 0) {
-        error = "cannot move the picture into place at " + path + ": " + std::strerror(errno);
-        std::remove(tmp.c_str());
+    return moveIntoPlace(tmp, path, error);
+}
+
+bool encodePng(const Image& img, std::vector<uint8_t>& out, std::string& error) {
+    out.clear();
+    if (!validImage(img, error)) return false;
+    std::vector<uint8_t> data;
+    cairo_surface_t* surface = surfaceOf(img, data);
+    cairo_status_t status = cairo_surface_status(surface);
+    if (status == CAIRO_STATUS_SUCCESS)
+        status = cairo_surface_write_to_png_stream(surface, appendBytes, &out);
+    cairo_surface_destroy(surface);
+    if (status != CAIRO_STATUS_SUCCESS) {
+        error = std::string("cannot encode the picture: ") + cairo_status_to_string(status);
+        out.clear();
         return false;
     }
     return true;

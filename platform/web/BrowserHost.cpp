@@ -1,0 +1,97 @@
+// The browser side of the page's hooks: the functions page.js calls (exported by name) and
+// the frame loop on the browser's animation frames.
+#include "platform/web/BrowserHost.h"
+
+#include <SDL.h>
+#include <emscripten.h>
+
+#include <utility>
+
+namespace plat::web {
+
+namespace {
+
+struct Hooks {
+    std::function<bool(float)> frame;
+    std::function<void()> ended;
+    std::function<std::string(const std::string&)> command;
+    std::function<void()> hidden;
+    double last = 0;
+    std::string reply;  // the last reply, kept until the next command
+};
+
+Hooks& hooks() {
+    static Hooks h;
+    return h;
+}
+
+void oneFrame(void*) {
+    Hooks& h = hooks();
+    const double now = emscripten_get_now();
+    const float dt = h.last > 0 ? static_cast<float>((now - h.last) / 1000.0) : 0.f;
+    h.last = now;
+    if (h.frame && h.frame(dt)) return;
+    emscripten_cancel_main_loop();
+    h.frame = nullptr;
+    if (auto ended = std::exchange(h.ended, nullptr)) ended();
+}
+
+EM_JS(void, pageGameEnded, (), {
+    if (Module.mufforaEnded) Module.mufforaEnded();
+});
+
+EM_JS(void, pageBootFailed, (const char* text), {
+    if (Module.mufforaBootFailed) Module.mufforaBootFailed(UTF8ToString(text));
+});
+
+}  // namespace
+
+void runFrameLoop(std::function<bool(float dt)> frame, std::function<void()> ended) {
+    hooks().frame = std::move(frame);
+    hooks().ended = std::move(ended);
+    hooks().last = 0;
+    // 0 frames a second: the browser's own refresh; no simulated endless loop, main returns.
+    emscripten_set_main_loop_arg(oneFrame, nullptr, 0, 0);
+}
+
+void serveCommands(std::function<std::string(const std::string& line)> handler) {
+    hooks().command = std::move(handler);
+}
+
+void onPageHidden(std::function<void()> hidden) { hooks().hidden = std::move(hidden); }
+
+void gameEnded() { pageGameEnded(); }
+
+void bootFailed(const std::vector<std::string>& errors) {
+    std::string text;
+    for (const auto& e : errors) text += e + "\n";
+    pageBootFailed(text.c_str());
+}
+
+}  // namespace plat::web
+
+extern "C" {
+
+// window.muffora.command: one protocol line in, its reply line out.
+EMSCRIPTEN_KEEPALIVE const char* muffora_command(const char* line) {
+    auto& h = plat::web::hooks();
+    h.reply = h.command ? h.command(line ? line : "") : R"({"ok":false,"error":"the game is not running"})";
+    return h.reply.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE void muffora_page_hidden() {
+    if (auto& hidden = plat::web::hooks().hidden) hidden();
+}
+
+// The browser's back gesture: the device back key, seen by the window's events like Escape.
+EMSCRIPTEN_KEEPALIVE void muffora_back_key() {
+    if (!SDL_WasInit(SDL_INIT_EVENTS)) return;
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.state = SDL_PRESSED;
+    e.key.keysym.scancode = SDL_SCANCODE_AC_BACK;
+    e.key.keysym.sym = SDLK_AC_BACK;
+    SDL_PushEvent(&e);
+}
+
+}  // extern "C"

@@ -1,0 +1,247 @@
+// The page around the game: starts it with the options in the page's address, keeps its
+// stored data in the browser, decodes the art, turns the page's events into the game's (touch
+// comes through SDL itself; the browser's back and a hidden tab come from here), and offers
+// window.muffora to a driver or a test.
+'use strict';
+
+(() => {
+  const ASSETS = '/muffora/assets';
+  const DATA = '/muffora/data';
+  const PICTURES = '/muffora/pictures';
+  // Where the build packs the labels' font (the desktop's path, platform/web/Web.cmake).
+  const FONT = '/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf';
+  // Options a page address may carry, as ?name=value, handed to the game as --name value.
+  const PASSED_OPTIONS = ['size', 'fps', 'now', 'seed', 'ads-latency', 'ads-fill'];
+
+  const params = new URLSearchParams(location.search);
+  const automation = params.get('automation') === '1';
+  const canvas = document.getElementById('canvas');
+  const message = document.getElementById('message');
+  const again = document.getElementById('again');
+
+  let game = null;  // the module, once the game runs
+  let running = false;
+  let markReady;
+
+  function say(text) {
+    message.textContent = text;
+    message.hidden = !text;
+  }
+
+  // Stored data: the data folder lives in the browser's IndexedDB. The game writes its files
+  // as on the desktop; each change is copied to the browser right after the frame that made it.
+  const storage = {busy: false, again: false, queued: false, waiters: []};
+
+  function persist() {
+    if (storage.busy) {
+      storage.again = true;
+      return;
+    }
+    storage.busy = true;
+    game.FS.syncfs(false, (err) => {
+      if (err) console.error('muffora: cannot store the game data in the browser: ' + err);
+      storage.busy = false;
+      if (storage.again) {
+        storage.again = false;
+        persist();
+        return;
+      }
+      storage.waiters.splice(0).forEach((resolve) => resolve());
+    });
+  }
+
+  function dataChanged() {
+    if (storage.queued) return;
+    storage.queued = true;
+    setTimeout(() => {
+      storage.queued = false;
+      persist();
+    }, 0);
+  }
+
+  function underData(path) {
+    return typeof path === 'string' && (path === DATA || path.startsWith(DATA + '/'));
+  }
+
+  // Every way a file of the data folder changes passes through one of these.
+  function watchData(FS) {
+    for (const name of ['write', 'rename', 'unlink', 'mkdir', 'rmdir']) {
+      const original = FS[name];
+      FS[name] = function (...args) {
+        const result = original.apply(this, args);
+        const first = args[0] && typeof args[0] === 'object' ? args[0].path : args[0];
+        if (underData(first) || (name === 'rename' && underData(args[1]))) dataChanged();
+        return result;
+      };
+    }
+  }
+
+  function mountStorage(M) {
+    M.FS.mkdirTree(DATA);
+    M.FS.mkdirTree(PICTURES);
+    // Each automation run starts with nothing stored, as on a fresh data folder.
+    if (automation) return;
+    M.FS.mount(M.IDBFS, {}, DATA);
+    M.addRunDependency('muffora-storage');
+    M.FS.syncfs(true, (err) => {
+      if (err) console.error('muffora: cannot read the game data stored in the browser: ' + err);
+      watchData(M.FS);
+      M.removeRunDependency('muffora-storage');
+    });
+  }
+
+  // Art: every SVG of the art folder decoded once, so the game can draw any of them at any
+  // size at once (platform/web/BrowserSvg.cpp). A picture that names a font gets the labels'
+  // font inside it: a picture drawn as an image sees no fonts but its own.
+  function fontStyle(M) {
+    let bytes;
+    try {
+      bytes = M.FS.readFile(FONT);
+    } catch (e) {
+      console.warn('muffora: no font at ' + FONT + ': pictures with words use the browser\'s');
+      return '';
+    }
+    let binary = '';
+    for (let i = 0; i < bytes.length; i += 0x8000) binary += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+    return '<style>@font-face{font-family:"DejaVu Sans";font-weight:100 900;font-style:normal;' +
+        'src:url(data:font/ttf;base64,' + btoa(binary) + ')}</style>';
+  }
+
+  function pixels(value) {
+    const m = /^\s*([0-9]*\.?[0-9]+)\s*(px)?\s*$/.exec(value || '');
+    return m ? parseFloat(m[1]) : 0;
+  }
+
+  // The picture's own size: its width and height, else its view box, else what the browser says.
+  function ownSize(text, image) {
+    const root = new DOMParser().parseFromString(text, 'image/svg+xml').documentElement;
+    let width = pixels(root.getAttribute('width'));
+    let height = pixels(root.getAttribute('height'));
+    if (!(width > 0 && height > 0) && !root.hasAttribute('width') && !root.hasAttribute('height')) {
+      const box = (root.getAttribute('viewBox') || '').trim().split(/[\s,]+/).map(Number);
+      if (box.length === 4) [width, height] = [box[2], box[3]];
+    }
+    if (!(width > 0 && height > 0)) [width, height] = [image.naturalWidth, image.naturalHeight];
+    return {width, height};
+  }
+
+  async function prepareArt(M) {
+    const folder = ASSETS + '/art';
+    const art = new Map();
+    let style = null;
+    const names = M.FS.readdir(folder).filter((n) => n.endsWith('.svg'));
+    await Promise.all(names.map(async (name) => {
+      const path = folder + '/' + name;
+      let text = new TextDecoder().decode(M.FS.readFile(path));
+      if (text.includes('font-family')) {
+        if (style === null) style = fontStyle(M);
+        text = text.replace(/<svg\b[^>]*>/, (open) => open + style);
+      }
+      const image = new Image();
+      image.src = URL.createObjectURL(new Blob([text], {type: 'image/svg+xml'}));
+      try {
+        await image.decode();
+        art.set(path, {image, ...ownSize(text, image)});
+      } catch (e) {
+        console.error('muffora: cannot read the picture ' + path);
+      }
+    }));
+    M.mufforaArt = art;
+  }
+
+  // Sound: the browser starts it on a touch only, and it rests while the page is hidden.
+  function soundContext() {
+    return game && game.SDL2 && game.SDL2.audioContext;
+  }
+
+  function resumeSound() {
+    const ctx = soundContext();
+    if (ctx && ctx.state === 'suspended' && !document.hidden) ctx.resume().catch(() => {});
+  }
+
+  for (const type of ['touchend', 'pointerup', 'mousedown', 'keydown']) {
+    document.addEventListener(type, resumeSound, {capture: true, passive: true});
+  }
+
+  function pageHidden() {
+    const ctx = soundContext();
+    if (ctx && ctx.state === 'running') ctx.suspend();
+    if (running) game.ccall('muffora_page_hidden', null, [], []);
+  }
+
+  document.addEventListener('visibilitychange', () => (document.hidden ? pageHidden() : resumeSound()));
+  window.addEventListener('pagehide', pageHidden);
+
+  // No scrolling, zooming, selecting or long-press menu under a finger.
+  const stop = (e) => e.preventDefault();
+  document.addEventListener('touchmove', stop, {passive: false});
+  for (const type of ['gesturestart', 'contextmenu', 'selectstart', 'dblclick']) document.addEventListener(type, stop);
+
+  // The browser's back gesture is the device back key; the page stays where it is.
+  function watchBack() {
+    history.pushState({muffora: true}, '');
+    window.addEventListener('popstate', () => {
+      if (!running) return;
+      game.ccall('muffora_back_key', null, [], []);
+      history.pushState({muffora: true}, '');
+    });
+  }
+
+  function gameEnded() {
+    running = false;
+    muffora.ended = true;
+    again.hidden = false;
+  }
+
+  again.addEventListener('click', () => location.reload());
+
+  const muffora = {
+    automation,
+    ended: false,
+    // Resolves once the game has booted (or failed to: see `error`).
+    ready: new Promise((resolve) => (markReady = resolve)),
+    error: '',
+    // One automation protocol line in, its reply line out. Outside automation only the
+    // readings (state, get, log, settings, screenshot, ...) are answered.
+    command(line) {
+      if (!game) return JSON.stringify({ok: false, error: 'the game is still loading'});
+      return game.ccall('muffora_command', 'string', ['string'], [String(line)]);
+    },
+    // Resolves once every change to the stored data has reached the browser's storage.
+    storageSettled() {
+      if (!storage.busy && !storage.queued) return Promise.resolve();
+      return new Promise((resolve) => storage.waiters.push(resolve));
+    },
+  };
+  window.muffora = muffora;
+
+  const args = ['--assets', ASSETS, '--data-dir', DATA, '--pictures-dir', PICTURES];
+  if (automation) args.push('--automation');
+  for (const name of PASSED_OPTIONS) {
+    const value = params.get(name);
+    if (value !== null) args.push('--' + name, value);
+  }
+
+  createMuffora({
+    canvas,
+    preRun: [mountStorage],
+    mufforaEnded: gameEnded,
+    mufforaBootFailed(text) {
+      muffora.error = text;
+      say('The game cannot start:\n' + text);
+    },
+  }).then(async (M) => {
+    await prepareArt(M);
+    game = M;
+    say('');
+    running = true;
+    M.callMain(args);
+    if (muffora.error) running = false;
+    else if (!automation) watchBack();
+    markReady();
+  }, (e) => {
+    muffora.error = String(e);
+    say('The game cannot start: ' + e);
+    markReady();
+  });
+})();
