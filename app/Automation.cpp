@@ -157,6 +157,16 @@ Json Automation::handle(const std::string& line, bool& quit) {
     return reply;
 }
 
+bool Automation::screenPointOf(const std::string& sel, float& x, float& y, std::string& error) {
+    try {
+        screenPoint(game_, needObject(game_, sel), x, y);
+        return true;
+    } catch (const BadCommand& e) {
+        error = e.what();
+        return false;
+    }
+}
+
 Json Automation::dispatch(const Json& cmd) {
     std::string name = needString(cmd, "cmd");
     if (name == "advance") return advance(cmd);

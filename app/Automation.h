@@ -21,6 +21,10 @@ public:
     // (the quit command, or the game asked to quit during the frames the command ran).
     nlohmann::json handle(const std::string& line, bool& quit);
 
+    // The screen point a tap on `sel` lands on: the centre of the object's box collider, else
+    // its position. False with `error` filled when `sel` designates no object.
+    bool screenPointOf(const std::string& sel, float& x, float& y, std::string& error);
+
     // Reads commands from `inFd` and writes replies to `outFd` until quit, end of input or a
     // stop signal; then shuts the game down (settings written). Returns the exit status.
     int run(int inFd, int outFd);

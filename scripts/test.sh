@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, then builds with warnings as errors and runs every test; then builds again with
-# AddressSanitizer and UndefinedBehaviorSanitizer in build-asan/ and runs every test there.
+# AddressSanitizer and UndefinedBehaviorSanitizer in build-asan/ and runs every test there;
+# then builds the game for the browser and plays it in Chromium (scripts/web-test.sh).
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -23,3 +24,6 @@ export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1:strict_stri
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export LSAN_OPTIONS="suppressions=$ROOT/scripts/lsan.supp:print_suppressions=0"
 (cd "$ROOT/build-asan" && ctest --output-on-failure -j"$JOBS")
+
+echo "test: the browser build in Chromium"
+bash "$ROOT/scripts/web-test.sh"

@@ -63,6 +63,16 @@ std::string answer(const std::string& line) {
     return text;
 }
 
+// Where a tap on an object lands, in the screen's pixels: for tests that touch the page.
+std::string pointOf(const std::string& sel) {
+    Page& p = page();
+    float x = 0, y = 0;
+    std::string error;
+    if (p.ended) return refusal("the game has ended");
+    if (!p.driver->screenPointOf(sel, x, y, error)) return refusal(error);
+    return Json{{"ok", true}, {"x", x}, {"y", y}}.dump();
+}
+
 bool frame(float dt) {
     app::Game& game = *page().game;
     // Turning the phone resizes the page, and with it the screen the touches are mapped on.
@@ -96,7 +106,8 @@ int main(int argc, char** argv) {
     }
     p.driver = std::make_unique<app::Automation>(*p.game);
     p.driver->setInlineScreenshots(true);
-    plat::web::serveCommands(answer);
+    plat::web::serve("command", answer);
+    plat::web::serve("point", pointOf);
     // A phone may drop a hidden page without warning: what is stored is written while it can be.
     plat::web::onPageHidden([] {
         if (!page().ended) page().game->engine().settings().flush();

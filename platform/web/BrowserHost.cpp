@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <emscripten.h>
 
+#include <map>
 #include <utility>
 
 namespace plat::web {
@@ -14,10 +15,10 @@ namespace {
 struct Hooks {
     std::function<bool(float)> frame;
     std::function<void()> ended;
-    std::function<std::string(const std::string&)> command;
+    std::map<std::string, std::function<std::string(const std::string&)>> calls;
     std::function<void()> hidden;
     double last = 0;
-    std::string reply;  // the last reply, kept until the next command
+    std::string reply;  // the last answer, kept until the next call
 };
 
 Hooks& hooks() {
@@ -54,8 +55,8 @@ void runFrameLoop(std::function<bool(float dt)> frame, std::function<void()> end
     emscripten_set_main_loop_arg(oneFrame, nullptr, 0, 0);
 }
 
-void serveCommands(std::function<std::string(const std::string& line)> handler) {
-    hooks().command = std::move(handler);
+void serve(const std::string& name, std::function<std::string(const std::string& argument)> handler) {
+    hooks().calls[name] = std::move(handler);
 }
 
 void onPageHidden(std::function<void()> hidden) { hooks().hidden = std::move(hidden); }
@@ -72,10 +73,12 @@ void bootFailed(const std::vector<std::string>& errors) {
 
 extern "C" {
 
-// window.muffora.command: one protocol line in, its reply line out.
-EMSCRIPTEN_KEEPALIVE const char* muffora_command(const char* line) {
+// A call from the page (window.muffora.command, ...): its answer stays valid until the next call.
+EMSCRIPTEN_KEEPALIVE const char* muffora_call(const char* name, const char* argument) {
     auto& h = plat::web::hooks();
-    h.reply = h.command ? h.command(line ? line : "") : R"({"ok":false,"error":"the game is not running"})";
+    auto it = h.calls.find(name ? name : "");
+    h.reply = it != h.calls.end() ? it->second(argument ? argument : "")
+                                  : R"({"ok":false,"error":"the game is not running"})";
     return h.reply.c_str();
 }
 

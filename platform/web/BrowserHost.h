@@ -13,8 +13,10 @@ namespace plat::web {
 // returns false; then calls `ended` once. Returns at once: the browser runs the loop.
 void runFrameLoop(std::function<bool(float dt)> frame, std::function<void()> ended);
 
-// window.muffora.command(line) answers with `handler(line)`.
-void serveCommands(std::function<std::string(const std::string& line)> handler);
+// The page's calls into the game: muffora_call(name, argument) answers with
+// `handler(argument)` for the handler served under `name` (page.js: "command" for
+// window.muffora.command, "point" for window.muffora.pointOf).
+void serve(const std::string& name, std::function<std::string(const std::string& argument)> handler);
 
 // Runs `hidden` whenever the page goes out of sight (another tab, the home screen, leaving).
 void onPageHidden(std::function<void()> hidden);

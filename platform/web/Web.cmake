@@ -47,7 +47,7 @@ target_link_options(muffora PRIVATE
   -sENVIRONMENT=web -sMODULARIZE=1 -sEXPORT_NAME=createMuffora -sINVOKE_RUN=0
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sFORCE_FILESYSTEM=1 -sMINIFY_HTML=0
   "-sEXPORTED_RUNTIME_METHODS=['callMain','FS','IDBFS','ccall','addRunDependency','removeRunDependency']"
-  "-sEXPORTED_FUNCTIONS=['_main','_muffora_command','_muffora_page_hidden','_muffora_back_key']"
+  "-sEXPORTED_FUNCTIONS=['_main','_muffora_call','_muffora_page_hidden','_muffora_back_key']"
   @${CMAKE_BINARY_DIR}/sdl-needs.rsp
   "SHELL:--preload-file ${S}/assets@/muffora/assets"
   "SHELL:--exclude-file *.md"

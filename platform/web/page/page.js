@@ -195,6 +195,11 @@
 
   again.addEventListener('click', () => location.reload());
 
+  function call(name, argument) {
+    if (!game) return JSON.stringify({ok: false, error: 'the game is still loading'});
+    return game.ccall('muffora_call', 'string', ['string', 'string'], [name, argument]);
+  }
+
   const muffora = {
     automation,
     ended: false,
@@ -204,8 +209,19 @@
     // One automation protocol line in, its reply line out. Outside automation only the
     // readings (state, get, log, settings, screenshot, ...) are answered.
     command(line) {
-      if (!game) return JSON.stringify({ok: false, error: 'the game is still loading'});
-      return game.ccall('muffora_command', 'string', ['string'], [String(line)]);
+      return call('command', String(line));
+    },
+    // Where a tap on the object `sel` (a protocol selector) lands, in the page's CSS pixels.
+    pointOf(sel) {
+      const reply = JSON.parse(call('point', String(sel)));
+      if (!reply.ok) return reply;
+      const r = canvas.getBoundingClientRect();
+      return {ok: true, x: r.left + reply.x * r.width / canvas.width, y: r.top + reply.y * r.height / canvas.height};
+    },
+    // The sound output's state: "running", "suspended" (before a touch, or hidden) or "none".
+    soundState() {
+      const ctx = soundContext();
+      return ctx ? ctx.state : 'none';
     },
     // Resolves once every change to the stored data has reached the browser's storage.
     storageSettled() {
