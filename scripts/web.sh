@@ -17,7 +17,7 @@ JOBS="${MUFFORA_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 # Debian's source packages the web libraries are built from.
 SOURCES=(libsdl2 libsdl2-mixer libsdl2-ttf freetype sqlite3)
 PACKAGES=(emscripten nodejs cmake ninja-build build-essential dpkg-dev xz-utils tcl libstb-dev
-  nlohmann-json3-dev fonts-dejavu-core sox libsox-fmt-all espeak-ng vorbis-tools)
+  nlohmann-json3-dev fonts-dejavu-core fonttools sox libsox-fmt-all espeak-ng vorbis-tools)
 
 # Debian's emscripten runs offline with its own node modules and no fetch in node.
 export NODE_PATH=/usr/share/nodejs
@@ -52,7 +52,12 @@ LIST
   local dsc
   for dsc in "$CACHE"/src/*.dsc; do
     local dir="$CACHE/src/$(basename "$dsc" .dsc)"
-    [[ -d "$dir" ]] || (cd "$CACHE/src" && dpkg-source -x "$dsc" "$dir" >/dev/null)
+    # dpkg-source says it cannot check the uploader's signature (the Debian keyring is not
+    # installed); the files were already checked against the archive's signed index.
+    [[ -d "$dir" ]] || (cd "$CACHE/src" && dpkg-source -x "$dsc" "$dir" >"$dir.log" 2>&1) || {
+      cat "$dir.log" >&2
+      return 1
+    }
   done
 }
 
@@ -130,7 +135,7 @@ build() {
   libraries
   phase sounds sounds
   phase game game
-  echo "web: built $OUT ($(IFS=', '; echo "${timings[*]}"))"
+  echo "web: built $OUT ($(printf '%s, ' "${timings[@]}" | sed 's/, $//'))"
 }
 
 case "${1:-build}" in

@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <emscripten.h>
 
+#include <algorithm>
 #include <map>
 #include <utility>
 
@@ -18,6 +19,10 @@ struct Hooks {
     std::map<std::string, std::function<std::string(const std::string&)>> calls;
     std::function<void()> hidden;
     double last = 0;
+    bool drewFirst = false;
+    // How long the last frames took inside the game (ms), oldest first once full.
+    std::vector<double> frameMs = std::vector<double>(600, 0.0);
+    size_t frames = 0;
     std::string reply;  // the last answer, kept until the next call
 };
 
@@ -26,12 +31,30 @@ Hooks& hooks() {
     return h;
 }
 
+// The time each of the last frames took inside the game, in ms, oldest first: a JSON array.
+std::string frameTimes() {
+    const Hooks& h = hooks();
+    const size_t n = std::min(h.frames, h.frameMs.size());
+    std::string out = "[";
+    for (size_t i = 0; i < n; ++i) {
+        const double ms = h.frameMs[(h.frames - n + i) % h.frameMs.size()];
+        out += (i ? "," : "") + std::to_string(ms);
+    }
+    return out + "]";
+}
+
+// Marks the page's timeline (performance.mark) where the first frame has been drawn.
+EM_JS(void, markFirstFrame, (), { performance.mark('muffora-first-frame'); });
+
 void oneFrame(void*) {
     Hooks& h = hooks();
     const double now = emscripten_get_now();
     const float dt = h.last > 0 ? static_cast<float>((now - h.last) / 1000.0) : 0.f;
     h.last = now;
-    if (h.frame && h.frame(dt)) return;
+    const bool goOn = h.frame && h.frame(dt);
+    h.frameMs[h.frames++ % h.frameMs.size()] = emscripten_get_now() - now;
+    if (!std::exchange(h.drewFirst, true)) markFirstFrame();
+    if (goOn) return;
     emscripten_cancel_main_loop();
     h.frame = nullptr;
     if (auto ended = std::exchange(h.ended, nullptr)) ended();
@@ -51,6 +74,7 @@ void runFrameLoop(std::function<bool(float dt)> frame, std::function<void()> end
     hooks().frame = std::move(frame);
     hooks().ended = std::move(ended);
     hooks().last = 0;
+    serve("frame-times", [](const std::string&) { return frameTimes(); });
     // 0 frames a second: the browser's own refresh; no simulated endless loop, main returns.
     emscripten_set_main_loop_arg(oneFrame, nullptr, 0, 0);
 }

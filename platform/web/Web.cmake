@@ -28,7 +28,10 @@ target_compile_definitions(muffora PRIVATE
   MUFFORA_SOURCE_ASSETS="/muffora/assets"
   MUFFORA_INSTALL_ASSETS="/muffora/assets")
 # The game catches what the JSON parser and the thread fall-back throw.
-target_compile_options(muffora PRIVATE -fexceptions -sUSE_SDL=0)
+target_compile_options(muffora PRIVATE -fexceptions -sUSE_SDL=0
+  # clang's notes on code g++ takes as it is: a capture used only in one branch of an
+  # `if constexpr`, the older coroutine header this library has, and class/struct mixes.
+  -Wno-unused-lambda-capture -Wno-deprecated-experimental-coroutine -Wno-mismatched-tags)
 
 # What SDL's own browser code calls from JavaScript (emscripten's own SDL build adds the same).
 # A response file keeps the names' dollar signs away from the build tool's quoting.
@@ -38,6 +41,17 @@ file(WRITE ${CMAKE_BINARY_DIR}/sdl-needs.rsp
 set(L ${MUFFORA_WEB_DEPS}/lib)
 target_link_libraries(muffora PRIVATE ${L}/libSDL2_mixer.a ${L}/libSDL2_ttf.a ${L}/libfreetype.a
   ${L}/libSDL2.a ${L}/libsqlite3.a)
+
+# The pictures with words carry their font inside (page.js): the labels' font cut down to
+# the letters they use.
+file(GLOB ART_SVGS CONFIGURE_DEPENDS ${S}/assets/art/*.svg)
+set(ART_FONT ${CMAKE_BINARY_DIR}/art-font.ttf)
+add_custom_command(OUTPUT ${ART_FONT}
+  COMMAND python3 ${S}/platform/web/art_font.py ${MUFFORA_WEB_FONT} ${S}/assets/art ${ART_FONT}
+  DEPENDS ${S}/platform/web/art_font.py ${MUFFORA_WEB_FONT} ${ART_SVGS}
+  COMMENT "The pictures' font")
+add_custom_target(art_font DEPENDS ${ART_FONT})
+add_dependencies(muffora art_font)
 
 file(GLOB_RECURSE WEB_DATA CONFIGURE_DEPENDS ${S}/assets/*)
 list(FILTER WEB_DATA EXCLUDE REGEX "\\.md$")
@@ -51,9 +65,10 @@ target_link_options(muffora PRIVATE
   @${CMAKE_BINARY_DIR}/sdl-needs.rsp
   "SHELL:--preload-file ${S}/assets@/muffora/assets"
   "SHELL:--exclude-file *.md"
-  "SHELL:--preload-file ${MUFFORA_WEB_FONT}@${MUFFORA_WEB_FONT}")
+  "SHELL:--preload-file ${MUFFORA_WEB_FONT}@${MUFFORA_WEB_FONT}"
+  "SHELL:--preload-file ${ART_FONT}@/muffora/art-font.ttf")
 set_target_properties(muffora PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${MUFFORA_WEB_OUT}
-  LINK_DEPENDS "${WEB_DATA};${MUFFORA_WEB_FONT}")
+  LINK_DEPENDS "${WEB_DATA};${MUFFORA_WEB_FONT};${ART_FONT}")
 
 set(PAGE_OUT)
 foreach(f ${PAGE_FILES})

@@ -8,8 +8,8 @@
   const ASSETS = '/muffora/assets';
   const DATA = '/muffora/data';
   const PICTURES = '/muffora/pictures';
-  // Where the build packs the labels' font (the desktop's path, platform/web/Web.cmake).
-  const FONT = '/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf';
+  // The labels' font cut down to the letters the pictures use (platform/web/art_font.py).
+  const FONT = '/muffora/art-font.ttf';
   // Options a page address may carry, as ?name=value, handed to the game as --name value.
   const PASSED_OPTIONS = ['size', 'fps', 'now', 'seed', 'ads-latency', 'ads-fill'];
 
@@ -223,6 +223,10 @@
       const ctx = soundContext();
       return ctx ? ctx.state : 'none';
     },
+    // How long each of the last frames took inside the game, in ms (oldest first).
+    frameTimes() {
+      return JSON.parse(call('frame-times', ''));
+    },
     // Resolves once every change to the stored data has reached the browser's storage.
     storageSettled() {
       if (!storage.busy && !storage.queued) return Promise.resolve();
@@ -247,7 +251,9 @@
       say('The game cannot start:\n' + text);
     },
   }).then(async (M) => {
+    performance.mark('muffora-runtime-ready');
     await prepareArt(M);
+    performance.mark('muffora-art-ready');
     game = M;
     say('');
     running = true;
