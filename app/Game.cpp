@@ -11,10 +11,13 @@
 
 #include "engine/Engine.h"
 #include "engine/SceneLoader.h"
+#include "engine/Services.h"
 #include "engine/Settings.h"
 #include "game/ads/AdsRuntime.h"
 #include "platform/AudioDevice.h"
+#include "platform/Gallery.h"
 #include "platform/Platform.h"
+#include "platform/ShareSheet.h"
 #include "ui/Renderer.h"
 
 namespace app {
@@ -35,7 +38,42 @@ protected:
     }
 };
 
+// A headless run has no desktop to hand a share to: the request is kept for the driver only.
+class NoteOnlyShareSheet final : public plat::ShareSheet {
+protected:
+    bool launch(const plat::ShareRequest&, std::string& error) override {
+        error = "a headless run hands no share to the desktop";
+        return false;
+    }
+};
+
 }  // namespace
+
+// The services the engine reaches for photos and shares, the screen its captures read (the
+// scene drawn again without the ad overlays, so no ad lands in a picture), and the share
+// journal of the driver.
+struct Game::Capture final : eng::Screen, ShareJournal {
+    explicit Capture(Game& game) : game(game) {}
+    bool readPixels(plat::Image& out, std::string& error) override {
+        game.renderer_->drawSceneOnly(game.engine_->scene());
+        if (game.video_->readPixels(out)) return true;
+        error = "cannot read the frame";
+        return false;
+    }
+    nlohmann::json shares() const override {
+        nlohmann::json out = nlohmann::json::array();
+        for (const auto& r : game.shareSheet_->requests())
+            out.push_back({{"text", r.text},
+                           {"file", r.file},
+                           {"link", r.link},
+                           {"subject", r.subject},
+                           {"mime", r.mime},
+                           {"chooser", r.chooser},
+                           {"title", r.title}});
+        return out;
+    }
+    Game& game;
+};
 
 // The house ads, reported to the driver through the journals.
 struct Game::Ads final : AdJournal, LinkJournal {
@@ -68,6 +106,11 @@ Game::Game(Options options) : options_(std::move(options)) {}
 
 Game::~Game() {
     shutdown();
+    if (engine_) {
+        eng::services(*engine_) = {};
+        engine_->capture().setScreen(nullptr);
+    }
+    capture_.reset();
     ads_.reset();  // before the renderer it draws on
     // The renderer and the art hold textures of the video: they go first.
     renderer_.reset();
@@ -106,6 +149,11 @@ bool Game::boot(std::vector<std::string>& errors) {
     // The engine logs a silent device with its reason.
     engine_ = std::make_unique<eng::Engine>(cfg, std::move(device));
     eng::Engine& engine = *engine_;
+    // This run's context: the art in use, the single-instance references and the hooks
+    // live there from here on.
+    eng::setCurrentContext(&engine.context());
+    // A round played by itself tells its stages; it echoes only the log's warnings and errors.
+    if (options_.autoplay) engine.log().echo = false;
     // The engine reads a zero seed as "from the clock"; --seed 0 must repeat like any other.
     if (options_.seedGiven) engine.random().seed(options_.seed);
     engine.settings().open(eng::makeSqliteStore(dataDir_));
@@ -139,6 +187,13 @@ bool Game::boot(std::vector<std::string>& errors) {
     journals.ads = ads_.get();
     journals.links = ads_.get();
 
+    gallery_ = std::make_unique<plat::FolderGallery>(picturesDir_);
+    shareSheet_ = headless_ ? std::make_unique<NoteOnlyShareSheet>() : std::make_unique<plat::ShareSheet>();
+    capture_ = std::make_unique<Capture>(*this);
+    eng::services(engine) = {gallery_.get(), shareSheet_.get()};
+    engine.capture().setScreen(capture_.get());
+    journals.shares = capture_.get();
+
     eng::SceneCheck check;
     check.pictureExists = [this](const std::string& name) { return art_->exists(name); };
     check.clipExists = [this](const std::string& name) { return engine_->audio().hasClip(name); };
@@ -153,6 +208,7 @@ bool Game::boot(std::vector<std::string>& errors) {
 }
 
 void Game::step() {
+    if (!headless_) return windowFrame(frameTime());
     engine_->runFrame(frameTime());
     afterFrame();
 }
@@ -188,7 +244,7 @@ void Game::shutdown() {
     engine_->shutdown();
 }
 
-bool Game::windowFrame(float dt) {
+bool Game::frameInWindow(float dt) {
     eng::Engine& engine = *engine_;
     plat::WindowEvents ev;
     plat::pollEvents(ev);
@@ -199,22 +255,30 @@ bool Game::windowFrame(float dt) {
         engine.input().queuePointer({kind, p.x, p.y});
     }
     if (ev.back) engine.input().queueBackKey();
-    if (ev.quit) return false;
-    engine.runFrame(std::clamp(dt, 0.f, 0.1f), [this] { draw(); });
+    if (ev.quit) {
+        requestStop();
+        return false;
+    }
+    engine.runFrame(dt, [this] { draw(); });
     afterFrame();
     return !engine.quitRequested() && !stopRequested();
 }
 
+void Game::windowFrame(float dt) {
+    using Clock = std::chrono::steady_clock;
+    const auto frameStart = Clock::now();
+    frameInWindow(dt);
+    std::this_thread::sleep_until(frameStart + std::chrono::microseconds(1000000 / 60));
+}
+
 int Game::runWindow() {
     using Clock = std::chrono::steady_clock;
-    const auto minFrame = std::chrono::microseconds(1000000 / 60);
     auto last = Clock::now();
     while (!engine_->quitRequested() && !stopRequested()) {
-        auto frameStart = Clock::now();
-        float dt = std::chrono::duration<float>(frameStart - last).count();
-        last = frameStart;
-        if (!windowFrame(dt)) break;
-        std::this_thread::sleep_until(frameStart + minFrame);
+        const auto now = Clock::now();
+        const float dt = std::clamp(std::chrono::duration<float>(now - last).count(), 0.f, 0.1f);
+        last = now;
+        windowFrame(dt);
     }
     shutdown();
     return 0;

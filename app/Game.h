@@ -1,5 +1,6 @@
 // Boot and frame loops of the game: engine, settings store, audio, video, art, renderer and
-// the scene, put together from the command-line options. Tests boot it the same way.
+// the scene, put together from the command-line options. Booting makes the engine's context
+// current (engine/Context.h). Tests boot it the same way.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +16,8 @@ class Engine;
 }
 namespace plat {
 class Video;
+class FolderGallery;
+class ShareSheet;
 struct Image;
 }  // namespace plat
 namespace ui {
@@ -49,7 +52,8 @@ public:
     const std::string& picturesDir() const { return picturesDir_; }
     float frameTime() const { return 1.f / static_cast<float>(options_.fps); }
 
-    // One frame of the fixed headless step (no drawing).
+    // One frame of the fixed step: headless, without drawing; in a window (a round played by
+    // itself), with the window's events, the drawing and the display's pace.
     void step();
     // Draws the scene into the video now.
     void draw();
@@ -57,12 +61,16 @@ public:
     bool screenshot(const std::string& path, std::string& error);
     // Draws the frame now and encodes it as PNG into `png`.
     bool screenshotPng(std::vector<uint8_t>& png, std::string& error);
+    // The gallery the photos go to and the share sheet (set up by boot).
+    plat::FolderGallery& gallery() { return *gallery_; }
+    plat::ShareSheet& shareSheet() { return *shareSheet_; }
     // Destroy notices and the settings write, once.
     void shutdown();
 
-    // One frame of the window loop: the window's events, then a frame of `dt` seconds (at
-    // most 0.1) drawn. False when the game is to end (it quit, the window closed, a stop).
-    bool windowFrame(float dt);
+    // One frame in the window without the display's pace (the browser keeps it): the
+    // window's events, then the frame of `dt` seconds with its drawing. False when the game
+    // is to end (it quit, the window closed, a stop).
+    bool frameInWindow(float dt);
     // Real-time loops; both return the exit status once the game quits or a stop signal comes.
     int runWindow();
     int runHeadless();
@@ -70,9 +78,12 @@ public:
     Journals journals;
 
 private:
-    struct Ads;  // the house-ad service and its journals (game/ads)
+    struct Ads;      // the house-ad service and its journals (game/ads)
+    struct Capture;  // the gallery, the share sheet and the screen the captures read
     void afterFrame();
     bool frameNow(plat::Image& img, std::string& error);
+    // One frame of `dt` in the window: its events, the frame with its drawing, the pace.
+    void windowFrame(float dt);
 
     Options options_;
     std::string assets_, dataDir_, picturesDir_;
@@ -83,6 +94,9 @@ private:
     std::unique_ptr<ui::ArtLibrary> art_;
     std::unique_ptr<ui::Renderer> renderer_;
     std::unique_ptr<Ads> ads_;
+    std::unique_ptr<plat::FolderGallery> gallery_;
+    std::unique_ptr<plat::ShareSheet> shareSheet_;
+    std::unique_ptr<Capture> capture_;
 };
 
 }  // namespace app

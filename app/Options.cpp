@@ -86,6 +86,8 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
             if (!flag(o.headless)) return false;
         } else if (name == "--automation") {
             if (!flag(o.automation)) return false;
+        } else if (name == "--autoplay") {
+            if (!flag(o.autoplay)) return false;
         } else if (name == "--data-dir" || name == "--pictures-dir" || name == "--assets") {
             if (!needValue()) return false;
             if (value.empty()) return bad("a folder");
@@ -125,6 +127,10 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
             return false;
         }
     }
+    if (o.automation && o.autoplay) {
+        error = "--automation and --autoplay cannot go together: one of them plays the game";
+        return false;
+    }
     return true;
 }
 
@@ -136,6 +142,7 @@ std::string usage() {
            "  --version              show the version and exit\n"
            "  --headless             no window: draw into an off-screen frame, silent audio\n"
            "  --automation           read JSON commands on standard input, answer on standard output\n"
+           "  --autoplay             play one whole round by itself, ending with a photo in the album\n"
            "  --data-dir DIR         the game's data folder (settings.db, share pictures)\n"
            "  --pictures-dir DIR     where the gallery album goes\n"
            "  --size WxH             screen size in pixels (default 1280x720)\n"

@@ -12,6 +12,7 @@ struct Options {
     bool version = false;
     bool headless = false;
     bool automation = false;
+    bool autoplay = false;    // the game plays one round by itself
     std::string dataDir;      // empty: the platform's per-user data folder
     std::string picturesDir;  // empty: the user's pictures folder
     int width = 1280;

@@ -11,23 +11,16 @@
 #include "engine/Object.h"
 #include "engine/Registry.h"
 #include "engine/Scene.h"
-#include "ui/Button.h"
+#include "ui/Bindings.h"
+#include "ui/Drag.h"
+#include "ui/Label.h"
 #include "ui/Picture.h"
 
 namespace app {
 
 using Json = nlohmann::json;
 
-double tidy(float f) {
-    if (!std::isfinite(f) || f == 0.f) return 0.0;  // no "-0" in replies
-    char buf[32];
-    for (int prec = 6; prec <= 9; ++prec) {
-        std::snprintf(buf, sizeof buf, "%.*g", prec, static_cast<double>(f));
-        double d = std::strtod(buf, nullptr);
-        if (static_cast<float>(d) == f) return d;
-    }
-    return static_cast<double>(f);
-}
+Json tidy(float f) { return eng::floatJson(f); }
 
 void tidyFloats(Json& j) {
     if (j.is_number_float()) {
@@ -62,14 +55,17 @@ bool isName(const std::string& s) {
     return true;
 }
 
-bool tapEvent(const std::string& e) { return e == "click" || e == "press" || e == "down" || e == "up"; }
-
+// A binding field as the registry renders it: its event is one of eng::BindingEvent's words.
 bool bindingCalls(const Json& b, const std::string& op) {
     if (!b.is_object()) return false;
     auto o = b.find("op");
     if (o == b.end() || !o->is_string() || o->get<std::string>() != op) return false;
     auto e = b.find("event");
-    return e == b.end() || !e->is_string() || tapEvent(e->get<std::string>());
+    int event = 0;
+    if (e == b.end() || !e->is_string() ||
+        !eng::EnumTraits<eng::BindingEvent>::info().valueOf(e->get<std::string>(), event))
+        return true;
+    return eng::isTapEvent(static_cast<eng::BindingEvent>(event));
 }
 
 // Whether a tap, click or press binding of `obj` calls `op`.
@@ -77,7 +73,7 @@ bool boundTo(const eng::Object& obj, const std::string& op) {
     for (const auto& comp : obj.components()) {
         if (auto* b = dynamic_cast<const ui::Bindings*>(comp.get())) {
             for (const auto& bind : b->bindings)
-                if (bind.op == op && tapEvent(bind.event)) return true;
+                if (bind.op == op && eng::isTapEvent(bind.event)) return true;
             continue;
         }
         for (const eng::FieldInfo* f : comp->classInfo().allFields()) {

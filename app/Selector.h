@@ -40,8 +40,9 @@ std::vector<eng::Object*> activeObjects(const eng::Scene& scene);
 // Components of `cls` (or derived) whose object is active in the hierarchy, in that order.
 std::vector<eng::Component*> activeComponents(const eng::Scene& scene, const eng::ClassInfo& cls);
 
-// A float as JSON without the noise of its widening to double (0.3f reads 0.3).
-double tidy(float f);
+// A float as JSON without the noise of its widening to double (0.3f reads 0.3), as scene
+// values are written (eng::floatJson): no "-0", and null for NaN and the infinities.
+nlohmann::json tidy(float f);
 // Every floating-point number in `j`, tidied as if it were a float.
 void tidyFloats(nlohmann::json& j);
 

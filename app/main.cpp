@@ -4,8 +4,10 @@
 
 #include <cstdio>
 #include <iostream>
+#include <random>
 
 #include "app/Automation.h"
+#include "app/Autoplay.h"
 #include "app/Game.h"
 #include "app/Options.h"
 
@@ -49,6 +51,12 @@ int main(int argc, char** argv) {
     if (options.automation) {
         app::Automation driver(game);
         return driver.run(STDIN_FILENO, replyFd);
+    }
+    if (options.autoplay) {
+        const unsigned seed = options.seedGiven ? options.seed : std::random_device{}();
+        std::cout << "autoplay: seed " << seed << (game.headless() ? ", headless" : ", in a window")
+                  << std::endl;
+        return app::Autoplay(game, seed, std::cout, std::cerr).run();
     }
     if (!game.headless()) return game.runWindow();
     std::cerr << "muffora: running headless at " << options.fps

@@ -74,6 +74,7 @@ struct Fixture {
         engine = std::make_unique<eng::Engine>(cfg);
         engine->log().echo = false;
         engine->settings().open(eng::makeMemoryStore());
+        eng::setCurrentContext(&engine->context());
         bool headless = true;
         std::string why;
         video = plat::makeVideo(1280, 720, true, "bench", headless, why);
@@ -97,14 +98,14 @@ struct Fixture {
                 t->from = {0, 0, 0};
                 t->to = {0, 0, 360};
                 t->duration = 2.f;
-                t->style = "loop";
+                t->style = ui::TweenStyle::Loop;
                 t->playForward();
             } else if (i < 2 * kTweens) {
                 auto* t = o->addComponent<ui::TweenPosition>();
                 t->from = o->localPosition;
                 t->to = o->localPosition + eng::Vec3{0.f, 30.f, 0.f};
                 t->duration = 1.f;
-                t->style = "pingPong";
+                t->style = ui::TweenStyle::PingPong;
                 t->playForward();
             }
         }

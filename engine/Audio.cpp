@@ -81,6 +81,15 @@ plat::AudioDevice& Audio::device() {
     return *device_;
 }
 
+const EnumInfo& EnumTraits<AudioChannel>::info() {
+    static const EnumInfo words = EnumInfo::of<AudioChannel>({{"", AudioChannel::None},
+                                                              {"main", AudioChannel::Main},
+                                                              {"loop", AudioChannel::Loop},
+                                                              {"shine", AudioChannel::Shine}},
+                                                             "channel");
+    return words;
+}
+
 ENG_REGISTER(AudioSource, Component) {
     r.field("clip", &AudioSource::clip);
     r.field("loop", &AudioSource::loop);
@@ -90,7 +99,10 @@ ENG_REGISTER(AudioSource, Component) {
     r.field("channel", &AudioSource::channel);
 }
 
-std::string AudioSource::sourceName() const { return channel.empty() ? object().name : channel; }
+std::string AudioSource::sourceName() const {
+    const char* word = enumWord(channel);
+    return word && *word ? word : object().name;
+}
 
 void AudioSource::record(const char* event, const std::string& clipName) {
     engine().audio().record({sourceName(), event, clipName});

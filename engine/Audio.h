@@ -16,7 +16,7 @@ class Log;
 using AudioDevice = plat::AudioDevice;
 
 struct SoundEvent {
-    std::string source;  // "main", "loop", "shine" or the object name of another source
+    std::string source;  // the channel's scene word ("main"), else the source's object name
     std::string event;   // "once", "play", "stop", "clip", "mute", "unmute"
     std::string clip;
 };
@@ -49,6 +49,16 @@ private:
     int nextGroup_ = 1;
 };
 
+// Which device voice a source drives: Main (music and one-shots), Loop, Shine; None: an
+// ordinary source with a voice of its own, named after its object in the journal. The journal
+// names the others by their scene word.
+enum class AudioChannel { None, Main, Loop, Shine };
+
+template <>
+struct EnumTraits<AudioChannel> {
+    static const EnumInfo& info();
+};
+
 class AudioSource : public Component {
     ENG_COMPONENT(AudioSource)
 public:
@@ -57,9 +67,7 @@ public:
     bool playOnAwake = false;
     bool mute = false;
     float volume = 1.f;
-    // Which device voice this source drives: "main" (music + one-shots), "loop", "shine";
-    // empty: an ordinary source, named after its object in the journal.
-    std::string channel;
+    AudioChannel channel = AudioChannel::None;
 
     void play();  // from the start of `clip` (restarts if playing)
     void stop();
@@ -75,7 +83,7 @@ public:
     void onDestroy() override;
 
 private:
-    bool isMain() const { return channel == "main"; }
+    bool isMain() const { return channel == AudioChannel::Main; }
     // Non-main sources hold one reserved voice, taken on awake (or the first play before it).
     void ensureVoice();
     void applyVolume();

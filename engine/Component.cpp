@@ -11,7 +11,7 @@ Component::Component() : life_(std::make_shared<char>(0)) {}
 
 Component::~Component() {
     life_.reset();
-    if (object_ && object_->scene_) object_->scene_->forgetComponent(*this);
+    if (object_ && object_->scene_) object_->scene_->scheduler().forget(*this);
 }
 
 const ClassInfo& Component::staticClass() {
@@ -51,26 +51,19 @@ const OpInfo* Component::typedOp(const OpKey& key, const char* what) const {
 }
 
 void Component::invoke(std::string_view op, float delay) {
-    if (object_ && object_->scene_) object_->scene_->addTimedCall(*this, std::string(op), delay);
+    if (object_ && object_->scene_) object_->scene_->scheduler().add(*this, std::string(op), delay);
 }
 
 bool Component::isInvoking(std::string_view op) const {
-    if (!object_ || !object_->scene_) return false;
-    for (auto& t : object_->scene_->timed_)
-        if (t.owner == this && t.op == op && !t.life.expired()) return true;
-    return false;
+    return object_ && object_->scene_ && object_->scene_->scheduler().isPending(*this, op);
 }
 
 void Component::cancelInvoke(std::string_view op) {
-    if (!object_ || !object_->scene_) return;
-    auto& list = object_->scene_->timed_;
-    std::erase_if(list, [&](const Scene::TimedCall& t) { return t.owner == this && t.op == op; });
+    if (object_ && object_->scene_) object_->scene_->scheduler().cancel(*this, op);
 }
 
 void Component::cancelInvoke() {
-    if (!object_ || !object_->scene_) return;
-    auto& list = object_->scene_->timed_;
-    std::erase_if(list, [&](const Scene::TimedCall& t) { return t.owner == this; });
+    if (object_ && object_->scene_) object_->scene_->scheduler().cancelAll(*this);
 }
 
 void Component::sendMessageUpwards(std::string_view op) {
@@ -102,12 +95,11 @@ void Component::sendMessageUpwards(std::string_view op) {
 }
 
 void Component::startRoutine(Routine routine) {
-    if (!object_ || !object_->scene_) return;
-    object_->scene_->startRoutine(*this, std::move(routine));
+    if (object_ && object_->scene_) object_->scene_->scheduler().start(*this, std::move(routine));
 }
 
 void Component::stopAllRoutines() {
-    if (object_ && object_->scene_) object_->scene_->stopRoutines(*this);
+    if (object_ && object_->scene_) object_->scene_->scheduler().stop(*this);
 }
 
 }  // namespace eng

@@ -7,8 +7,6 @@ namespace eng {
 
 namespace {
 
-Engine* g_current = nullptr;
-
 template <class F>
 void guarded(Log& log, const char* phase, F&& fn) {
     try {
@@ -23,8 +21,12 @@ void guarded(Log& log, const char* phase, F&& fn) {
 }  // namespace
 
 Engine::Engine(EngineConfig cfg, std::unique_ptr<AudioDevice> audioDevice)
-    : config_(std::move(cfg)), settings_(log_), audio_(log_), scene_(*this) {
-    g_current = this;
+    : context_(*this),
+      config_(std::move(cfg)),
+      settings_(log_),
+      audio_(log_),
+      capture_(log_, config_.dataDir),
+      scene_(*this) {
     settings_.open(makeMemoryStore());
     audio_.open(std::move(audioDevice));
     if (!clock_.setStart(config_.startTime))
@@ -35,7 +37,8 @@ Engine::Engine(EngineConfig cfg, std::unique_ptr<AudioDevice> audioDevice)
 
 Engine::~Engine() {
     shutdown();
-    if (g_current == this) g_current = nullptr;
+    // The scene's objects go after this: nothing may reach this engine as current meanwhile.
+    if (currentContext() == &context_) setCurrentContext(nullptr);
 }
 
 void Engine::runFrame(float dt, const std::function<void()>& draw) {
@@ -49,8 +52,8 @@ void Engine::runFrame(float dt, const std::function<void()>& draw) {
     guarded(log_, "Physics", [&] { physics_.step(scene_, time_.deltaTime()); });
     guarded(log_, "First runs", [&] { scene_.runFirstRuns(); });
     guarded(log_, "Updates", [&] { scene_.runUpdates(); });
-    guarded(log_, "Timed calls", [&] { scene_.runTimedCalls(); });
-    guarded(log_, "Routines", [&] { scene_.runRoutines(false); });
+    guarded(log_, "Timed calls", [&] { scene_.scheduler().runDue(); });
+    guarded(log_, "Routines", [&] { scene_.scheduler().runRoutines(false); });
     guarded(log_, "Late updates", [&] {
         std::erase_if(lateUpdates_, [](const LateUpdate& l) { return l.life.expired(); });
         std::vector<LateUpdate> list;
@@ -69,7 +72,8 @@ void Engine::runFrame(float dt, const std::function<void()>& draw) {
         lateScratch_.swap(list);
     });
     if (draw) guarded(log_, "Drawing", draw);
-    guarded(log_, "End-of-frame routines", [&] { scene_.runRoutines(true); });
+    guarded(log_, "Screen captures", [&] { capture_.endOfFrame(); });
+    guarded(log_, "End-of-frame routines", [&] { scene_.scheduler().runRoutines(true); });
     guarded(log_, "Destroys", [&] { scene_.flushDestroys(); });
 }
 
@@ -96,10 +100,11 @@ void Engine::shutdown() {
 }
 
 Engine& current() {
-    if (!g_current) throw std::logic_error("no engine is running");
-    return *g_current;
+    Context* c = currentContext();
+    if (!c) throw std::logic_error("no engine is running");
+    return c->engine();
 }
 
-bool hasCurrent() { return g_current != nullptr; }
+bool hasCurrent() { return currentContext() != nullptr; }
 
 }  // namespace eng

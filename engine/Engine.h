@@ -1,5 +1,6 @@
-// The engine: one scene, its services and the frame loop. One engine is current per process
-// (tests make their own); components reach it through Component::engine() or eng::current().
+// The engine: one scene, its services, its context and the frame loop. The engine of the
+// current context (engine/Context.h) is eng::current(); components reach their own through
+// Component::engine().
 #pragma once
 
 #include <functional>
@@ -9,7 +10,9 @@
 #include <vector>
 
 #include "engine/Audio.h"
+#include "engine/Capture.h"
 #include "engine/Clock.h"
+#include "engine/Context.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Physics.h"
@@ -18,8 +21,6 @@
 #include "engine/Time.h"
 
 namespace eng {
-
-class Services;  // game-level services (ads, gallery, share, web links), owned by the app
 
 struct EngineConfig {
     std::string dataDir;    // settings store lives here ("settings.db")
@@ -47,14 +48,17 @@ public:
     const Audio& audio() const { return audio_; }
     LocalClock& clock() { return clock_; }
     Physics& physics() { return physics_; }
+    ScreenCapture& capture() { return capture_; }
     std::mt19937& random() { return random_; }
     const EngineConfig& config() const { return config_; }
+    // This run's context; the one who runs the engine makes it current (setCurrentContext).
+    Context& context() { return context_; }
 
     // Runs one frame of `dt` real seconds (game time advances by dt * timeScale): the back
     // key, first runs, input and touches, physics steps (0.02 s of game time each: contacts),
     // first runs of what those switched on, updates (tweens and animations among them), timed
-    // calls, routine steps, late updates, `draw` (may be empty), end-of-frame routine steps,
-    // then deferred destroys.
+    // calls, routine steps, late updates, `draw` (may be empty), the screen captures asked for
+    // in the frame, end-of-frame routine steps, then deferred destroys.
     void runFrame(float dt, const std::function<void()>& draw = {});
 
     // Runs the first runs a freshly loaded scene is waiting for, so it is set up before its
@@ -72,9 +76,8 @@ public:
     // object (tag counts fall as objects go), then the stored settings are written.
     void shutdown();
 
-    Services* services = nullptr;
-
 private:
+    Context context_;  // first in, last out: the members below may use it as they go
     EngineConfig config_;
     Log log_;
     Settings settings_;
@@ -83,6 +86,7 @@ private:
     Audio audio_;
     LocalClock clock_;
     Physics physics_;
+    ScreenCapture capture_;
     std::mt19937 random_;
     Scene scene_;
     struct LateUpdate {
@@ -95,7 +99,7 @@ private:
     bool shutDown_ = false;
 };
 
-// The current engine (the last one constructed and not yet destroyed).
+// The engine of the current context; current() throws when no context is current.
 Engine& current();
 bool hasCurrent();
 

@@ -93,6 +93,17 @@ Registrar::Registrar(const ClassInfo& (*get)()) {
     Registry::instance().add(&get());
 }
 
+Json floatJson(float v) {
+    if (!std::isfinite(v)) return nullptr;
+    char buf[32];
+    for (int digits = 6; digits <= 9; ++digits) {
+        std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(v));
+        const double d = std::strtod(buf, nullptr);
+        if (static_cast<float>(d) == v) return d == 0.0 ? 0.0 : d;
+    }
+    return static_cast<double>(v);
+}
+
 namespace detail {
 
 std::string describeValue(const Json& v) {
@@ -207,17 +218,6 @@ bool readQuat(const Json& v, Quat& out, std::string& error) {
     return false;
 }
 
-Json floatJson(float v) {
-    if (!std::isfinite(v)) return nullptr;
-    char buf[32];
-    for (int digits = 6; digits <= 9; ++digits) {
-        std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(v));
-        const double d = std::strtod(buf, nullptr);
-        if (static_cast<float>(d) == v) return d == 0.0 ? 0.0 : d;
-    }
-    return static_cast<double>(v);
-}
-
 Json vecJson(Vec3 v) { return Json::array({floatJson(v.x), floatJson(v.y), floatJson(v.z)}); }
 
 Json eulerJson(Quat q) {
@@ -241,8 +241,20 @@ bool readEnum(const Json& v, const EnumInfo& info, int& out, std::string& error)
         }
     }
     std::string names;
-    for (auto& [name, value] : info.values) names += (names.empty() ? "" : ", ") + name;
-    error = "expected one of " + names + ", not " + describeValue(v);
+    if (info.noun.empty()) {
+        for (auto& [name, value] : info.values) names += (names.empty() ? "" : ", ") + name;
+        error = "expected one of " + names + ", not " + describeValue(v);
+        return false;
+    }
+    // "unknown curve 'bouncy' (linear, easeIn, easeOut or easeInOut)"
+    for (size_t i = 0; i < info.values.size(); ++i)
+        names += (i == 0                        ? ""
+                  : i + 1 == info.values.size() ? " or "
+                                                : ", ") +
+                 (info.values[i].first.empty() ? "\"\"" : info.values[i].first);
+    const bool word = v.is_string() && v.get<std::string>().size() <= 60;
+    const std::string shown = word ? "'" + v.get<std::string>() + "'" : describeValue(v);
+    error = "unknown " + info.noun + " " + shown + " (" + names + ")";
     return false;
 }
 
@@ -279,48 +291,6 @@ bool readComponent(const Json& v, RefResolver& resolver, const ClassInfo& cls, C
         return false;
     }
     return true;
-}
-
-bool readBinding(const Json& v, RefResolver& resolver, Binding& out, std::string& error) {
-    if (!v.is_object()) {
-        error = "expected a binding object {\"event\", \"target\", \"component\", \"op\", ...}, not " +
-                describeValue(v);
-        return false;
-    }
-    Binding b;
-    for (auto& [key, value] : v.items()) {
-        std::string inner;
-        bool ok = true;
-        if (key == "event")
-            ok = readString(value, b.event, inner);
-        else if (key == "component")
-            ok = readString(value, b.component, inner);
-        else if (key == "op")
-            ok = readString(value, b.op, inner);
-        else if (key == "number")
-            ok = readInt(value, b.number, inner);
-        else if (key == "target" || key == "arg") {
-            Object* o = nullptr;
-            ok = readObject(value, resolver, o, inner);
-            (key == "target" ? b.target : b.arg).reset(o);
-        } else if (key == "comment")
-            continue;
-        else {
-            error = "unknown binding key '" + key + "'";
-            return false;
-        }
-        if (!ok) {
-            error = key + ": " + inner;
-            return false;
-        }
-    }
-    out = std::move(b);
-    return true;
-}
-
-Json bindingJson(const Binding& b) {
-    return Json{{"event", b.event}, {"target", objectName(b.target.get())}, {"component", b.component},
-                {"op", b.op},       {"arg", objectName(b.arg.get())},       {"number", b.number}};
 }
 
 }  // namespace detail

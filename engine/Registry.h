@@ -7,6 +7,7 @@
 #include <array>
 #include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -19,7 +20,13 @@ namespace eng {
 class Component;
 class Object;
 class RefBase;
+struct Binding;
 using Json = nlohmann::json;
+
+// A float as JSON: the shortest decimal that reads back as the same float (0.1f is 0.1, not
+// 0.100000001), 0 for -0, and null for NaN and the infinities, which JSON has no numbers for.
+// Scene values and the automation driver's replies both write floats this way.
+Json floatJson(float v);
 
 // What a field holds, as the loader and the driver see it.
 enum class FieldKind {
@@ -38,10 +45,27 @@ enum class FieldKind {
     Array,         // std::vector of one of the kinds above; element describes it
 };
 
+// The words of an enum field, written once next to the enum:
+//   const EnumInfo& EnumTraits<TweenCurve>::info() {
+//       static const EnumInfo words = EnumInfo::of<TweenCurve>({{"linear", TweenCurve::Linear}, ...},
+//       "curve"); return words;
+//   }
 struct EnumInfo {
     std::vector<std::pair<std::string, int>> values;  // name -> value, in declaration order
+    // What the words stand for ("curve"): a bad scene value then reads "unknown curve 'x'
+    // (linear, easeIn, easeOut or easeInOut)"; without it, "expected one of linear, ...".
+    std::string noun = {};
     const char* nameOf(int v) const;
     bool valueOf(std::string_view name, int& out) const;
+
+    template <class E>
+    static EnumInfo of(std::initializer_list<std::pair<const char*, E>> words, std::string noun = {}) {
+        static_assert(std::is_enum_v<E>);
+        EnumInfo info;
+        for (const auto& [word, value] : words) info.values.emplace_back(word, static_cast<int>(value));
+        info.noun = std::move(noun);
+        return info;
+    }
 };
 
 // How the loader resolves reference strings while setting fields.
@@ -69,6 +93,9 @@ struct FieldInfo {
     std::function<void(Component&, const std::function<void(RefBase&)>&)> forEachRef;
     // Array length (0 for non-arrays) and the objects an element or the field designates.
     std::function<size_t(const Component&)> size;
+    // Every binding the field holds (set only for Binding fields and arrays of them), so the
+    // loader can resolve them.
+    std::function<void(Component&, const std::function<void(Binding&)>&)> forEachBinding;
 };
 
 // Arguments of an operation called by name (bindings pass an object, a bool or an integer).

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Binding.h"
 #include "engine/Math.h"
 #include "engine/Ref.h"
 
@@ -23,24 +24,16 @@ struct ClipName {
     friend bool operator==(const ClipName&, const ClipName&) = default;
 };
 
-// A tap or press binding set in the scene: when `event` happens on the binding's object,
-// operation `op` of the first component of class `component` on object `target` runs, with
-// `arg` (an object) and `number` as arguments where the operation takes them.
-// Events: "click" (tap completed over the object), "press" (down and up, passes the bool),
-// "down" (press went down), "up" (press was lifted). A tween's "finished" binding uses the same.
-struct Binding {
-    std::string event = "click";
-    Ref<Object> target;
-    std::string component;
-    std::string op;
-    Ref<Object> arg;
-    int number = 0;
-};
-
 // Specialise for each enum used as a field:
 //   template <> struct EnumTraits<GameState> { static const EnumInfo& info(); };
 template <class E>
 struct EnumTraits;
+
+// The scene word of an enum value ("easeIn"), or null for a value without one.
+template <class E>
+const char* enumWord(E value) {
+    return EnumTraits<E>::info().nameOf(static_cast<int>(value));
+}
 
 struct ClassInfo;
 struct FieldInfo;

@@ -54,8 +54,6 @@ bool readFloat(const Json& v, float& out, std::string& error);
 bool readString(const Json& v, std::string& out, std::string& error);
 bool readVec3(const Json& v, Vec3& out, std::string& error);
 bool readQuat(const Json& v, Quat& out, std::string& error);
-// The shortest decimal that reads back as the same float (0.1f renders as 0.1).
-Json floatJson(float v);
 Json vecJson(Vec3 v);
 // Euler degrees rounded to 1/10000 so a 90 degree turn reads back as 90.
 Json eulerJson(Quat q);
@@ -328,6 +326,15 @@ ClassBuilder<C>& ClassBuilder<C>::field(const char* name, M B::*member) {
         else
             return 0;
     };
+    if constexpr (std::is_same_v<M, Binding>)  // a lone binding field may be left unset
+        f.forEachBinding = [member](Component& c, const std::function<void(Binding&)>& fn) {
+            Binding& b = static_cast<C&>(c).*member;
+            if (!b.unset()) fn(b);
+        };
+    if constexpr (std::is_same_v<M, std::vector<Binding>>)
+        f.forEachBinding = [member](Component& c, const std::function<void(Binding&)>& fn) {
+            for (Binding& b : static_cast<C&>(c).*member) fn(b);
+        };
     info_->fields.push_back(std::move(f));
     return *this;
 }

@@ -1,5 +1,5 @@
-// The live scene and the template set: lifecycle notices, first runs, updates, timed calls,
-// routine steps, deferred destroys, template copies and look-ups.
+// The live scene and the template set: lifecycle notices, first runs, updates, deferred
+// destroys, template copies and look-ups.
 #include "engine/Scene.h"
 
 #include <algorithm>
@@ -7,15 +7,10 @@
 #include <unordered_map>
 
 #include "engine/Engine.h"
-#include "engine/Routine.h"
 
 namespace eng {
 
 namespace {
-
-// Timed calls and waits are due within this much of their time, so 42 frames of 1/60 s
-// reach 0.7 s even though the float frame times add up a hair short.
-constexpr double kDueSlack = 1e-5;
 
 using Snapshot = std::vector<std::pair<Component*, std::weak_ptr<void>>>;
 
@@ -37,25 +32,12 @@ std::string where(const Component& c) { return c.classInfo().name + " on '" + c.
 
 }  // namespace
 
-struct Scene::RoutineSlot {
-    Component* owner = nullptr;
-    std::weak_ptr<void> life;
-    Routine::Handle handle;
-    bool running = false;
-    bool stopped = false;
-};
-
-Scene::Scene(Engine& engine) : engine_(engine) {}
+Scene::Scene(Engine& engine) : engine_(engine), scheduler_(engine.time(), engine.log()) {}
 
 Scene::~Scene() {
-    for (auto& slot : routines_)
-        if (slot->handle) {
-            slot->handle.destroy();
-            slot->handle = {};
-        }
+    scheduler_.clear();  // routine frames go before the objects they may point into
     roots_.clear();
     templates_.clear();
-    routines_.clear();
 }
 
 // ---- creation -------------------------------------------------------------------------------
@@ -148,7 +130,7 @@ void Scene::deactivateTree(Object& o) {
     for (auto& [c, clife] : componentsOf(o)) {
         if (life.expired() || o.activeInHierarchy()) return;
         if (clife.expired()) continue;
-        if (o.scene_) o.scene_->stopRoutines(*c);
+        if (o.scene_) o.scene_->scheduler_.stop(*c);
         if (c->enableSent_) {
             c->enableSent_ = false;
             notify(*c, "onDisable", &Component::onDisable);
@@ -203,142 +185,6 @@ void Scene::runUpdates() {
     updateScratch_.swap(list);
 }
 
-void Scene::addTimedCall(Component& c, std::string op, float delay) {
-    const double due = engine_.time().time() + static_cast<double>(delay);
-    timed_.push_back({&c, c.life_, std::move(op), due, ++timedSeq_});
-}
-
-void Scene::runTimedCalls() {
-    const double now = engine_.time().time();
-    std::vector<std::pair<double, uint64_t>> due;
-    for (auto& t : timed_)
-        if (t.due - kDueSlack <= now) due.emplace_back(t.due, t.seq);
-    std::sort(due.begin(), due.end());
-    // Calls scheduled while these run are not in `due`: they wait for a later frame.
-    for (auto& [when, seq] : due) {
-        auto it =
-            std::find_if(timed_.begin(), timed_.end(), [s = seq](const TimedCall& t) { return t.seq == s; });
-        if (it == timed_.end()) continue;  // cancelled meanwhile
-        TimedCall call = std::move(*it);
-        timed_.erase(it);
-        if (call.life.expired()) continue;
-        Component& c = *call.owner;
-        const OpInfo* op = c.classInfo().findOp(call.op);
-        if (!op || op->sig != OpInfo::Sig::None) {
-            engine_.log().error("Timed call '" + call.op + "' is not an operation of " + c.classInfo().name);
-            continue;
-        }
-        try {
-            op->call(c, {});
-        } catch (const std::exception& e) {
-            logError(c.object_, "Timed call '" + call.op + "' of " + where(c) + " failed: " + e.what());
-        } catch (...) {
-            logError(c.object_, "Timed call '" + call.op + "' of " + where(c) + " failed");
-        }
-    }
-}
-
-void Scene::startRoutine(Component& c, Routine&& routine) {
-    Routine::Handle h = routine.release();
-    if (!h) return;
-    if (!c.object_->activeInHierarchy()) {
-        h.destroy();
-        engine_.log().warning("Routine of " + where(c) + " not started: the object is inactive");
-        return;
-    }
-    auto slot = std::make_unique<RoutineSlot>();
-    slot->owner = &c;
-    slot->life = c.life_;
-    slot->handle = h;
-    RoutineSlot* raw = slot.get();
-    routines_.push_back(std::move(slot));
-    ++routinePasses_;
-    stepRoutine(*raw);
-    --routinePasses_;
-    compactRoutines();
-}
-
-void Scene::stepRoutine(RoutineSlot& slot) {
-    Routine::Handle h = slot.handle;
-    slot.running = true;
-    h.resume();
-    slot.running = false;
-    auto& p = h.promise();
-    if (p.error) {
-        std::string what = "unknown error";
-        try {
-            std::rethrow_exception(p.error);
-        } catch (const std::exception& e) {
-            what = e.what();
-        } catch (...) {
-        }
-        p.error = nullptr;
-        const Object* o = slot.life.expired() ? nullptr : slot.owner->object_;
-        logError(o ? o : nullptr, "Routine of " +
-                                      (o ? where(*slot.owner) : std::string("a destroyed component")) +
-                                      " failed: " + what);
-    }
-    if (p.done || slot.stopped || slot.life.expired()) {
-        slot.stopped = true;
-        slot.handle = {};
-        h.destroy();
-        return;
-    }
-    p.wakeAt = engine_.time().time() + static_cast<double>(p.waitSeconds);
-    p.waitFrame = engine_.time().frameCount();
-}
-
-void Scene::runRoutines(bool endOfFrame) {
-    const double now = engine_.time().time();
-    const long long frame = engine_.time().frameCount();
-    std::vector<RoutineSlot*> list;
-    list.swap(routineScratch_);
-    list.clear();
-    for (auto& s : routines_)
-        if (!s->stopped && s->handle) list.push_back(s.get());
-    ++routinePasses_;
-    for (RoutineSlot* s : list) {
-        if (s->stopped || !s->handle || s->life.expired()) continue;
-        auto& p = s->handle.promise();
-        using Wake = Routine::promise_type::Wake;
-        bool due = false;
-        if (endOfFrame)
-            due = p.wake == Wake::EndOfFrame;
-        else if (p.wake == Wake::NextFrame)
-            due = p.waitFrame < frame;
-        else if (p.wake == Wake::Time)
-            due = p.waitFrame < frame && now >= p.wakeAt - kDueSlack;
-        if (due) stepRoutine(*s);
-    }
-    --routinePasses_;
-    list.clear();
-    routineScratch_.swap(list);
-    compactRoutines();
-}
-
-void Scene::stopRoutines(const Component& c) {
-    for (auto& s : routines_) {
-        if (s->owner != &c || s->stopped) continue;
-        s->stopped = true;
-        if (!s->running && s->handle) {  // a running routine is ended when it next suspends
-            Routine::Handle h = s->handle;
-            s->handle = {};
-            h.destroy();
-        }
-    }
-    compactRoutines();
-}
-
-void Scene::compactRoutines() {
-    if (routinePasses_ > 0) return;
-    std::erase_if(routines_, [](const std::unique_ptr<RoutineSlot>& s) { return s->stopped && !s->running; });
-}
-
-void Scene::forgetComponent(const Component& c) {
-    stopRoutines(c);
-    std::erase_if(timed_, [&](const TimedCall& t) { return t.owner == &c; });
-}
-
 // ---- destroys -------------------------------------------------------------------------------
 
 void Scene::destroy(Object* obj) {
@@ -362,7 +208,7 @@ void Scene::destroyNotices(Object& o) {
         if (!life.expired()) destroyNotices(*child);
     for (auto& [c, life] : componentsOf(o)) {
         if (life.expired()) continue;
-        stopRoutines(*c);
+        scheduler_.stop(*c);
         if (c->enableSent_) {
             c->enableSent_ = false;
             notify(*c, "onDisable", &Component::onDisable);
@@ -409,12 +255,9 @@ void Scene::flushDestroys() {
 
 void Scene::destroyAll() {
     for (auto& r : roots_) markDestroying(*r);
+    // Objects created by destroy notices go too, in later rounds (a bounded number of them).
     std::vector<std::pair<Object*, std::weak_ptr<void>>> list;
-    for (auto& r : roots_) list.emplace_back(r.get(), r->life_);
-    for (auto& [o, life] : list)
-        if (!life.expired()) destroyNow(o);
-    // Objects created by destroy notices go too.
-    for (int pass = 0; !roots_.empty() && pass < 100; ++pass) {
+    for (int round = 0; !roots_.empty() && round <= 100; ++round) {
         list.clear();
         for (auto& r : roots_) list.emplace_back(r.get(), r->life_);
         for (auto& [o, life] : list)

@@ -1,5 +1,6 @@
 // The scene: root objects of the live scene, the template set, look-ups, template copies,
-// deferred destroys and scene loads.
+// deferred destroys and scene loads. Its scheduler (engine/Scheduler.h) keeps the timed calls
+// and routines of its components.
 #pragma once
 
 #include <cstdint>
@@ -9,11 +10,11 @@
 #include <vector>
 
 #include "engine/Object.h"
+#include "engine/Scheduler.h"
 
 namespace eng {
 
 class Engine;
-class Routine;
 
 class Scene {
 public:
@@ -21,6 +22,7 @@ public:
     ~Scene();
 
     Engine& engine() const { return engine_; }
+    Scheduler& scheduler() { return scheduler_; }
 
     // Creates a root object of the live scene (active; lifecycle runs as components are added).
     Object* createObject(std::string name);
@@ -77,24 +79,15 @@ private:
         Object* obj = nullptr;
         std::weak_ptr<void> life;
     };
-    struct TimedCall {
-        Component* owner = nullptr;
-        std::weak_ptr<void> life;
-        std::string op;
-        double due = 0.0;
-        uint64_t seq = 0;
-    };
-    struct RoutineSlot;
     struct FirstRun {
         Component* c = nullptr;
         std::weak_ptr<void> life;
     };
 
-    // Frame phases, in the order the engine runs them.
+    // Frame phases, in the order the engine runs them (timed calls and routines run in the
+    // scheduler between the updates and the late updates).
     void runFirstRuns();
     void runUpdates();
-    void runTimedCalls();
-    void runRoutines(bool endOfFrame);
 
     // Lifecycle (rule 1) of a subtree that became active or inactive in the hierarchy.
     static void activateTree(Object& o);
@@ -115,26 +108,15 @@ private:
                                       std::vector<std::pair<const Object*, Object*>>& objects,
                                       std::vector<std::pair<const Component*, Component*>>& comps);
 
-    void addTimedCall(Component& c, std::string op, float delay);
-    void startRoutine(Component& c, Routine&& routine);
-    void stepRoutine(RoutineSlot& slot);
-    void stopRoutines(const Component& c);
-    void compactRoutines();
-    void forgetComponent(const Component& c);
-
     Engine& engine_;
+    Scheduler scheduler_;  // before the objects: their components leave it as they go
     std::vector<FirstRun> firstRuns_;
-    std::vector<TimedCall> timed_;
-    uint64_t timedSeq_ = 0;
-    std::vector<std::unique_ptr<RoutineSlot>> routines_;
-    int routinePasses_ = 0;  // routine steps under way: slots are only removed outside them
     std::vector<std::unique_ptr<Object>> roots_;
     std::vector<std::unique_ptr<Object>> templates_;
     std::vector<Held> pendingDestroy_;
     // Room kept from frame to frame for the lists each phase walks, so a steady scene's
     // frames allocate nothing.
     std::vector<std::pair<Component*, std::weak_ptr<void>>> updateScratch_;
-    std::vector<RoutineSlot*> routineScratch_;
 };
 
 template <class T>

@@ -11,8 +11,14 @@
 //              "children": [ OBJECT, ... ] }
 //   Reference fields hold an object id ("mixing.bowl"); null or "" is empty. Component
 //   references pick the first component of the field's class on that object. Arrays are JSON
-//   arrays. Enums take their value name or number. Bindings:
+//   arrays. Enums take their value's word or number (the words of each enum are written once,
+//   in its EnumTraits table: a tween's "curve" is "linear", "easeIn", "easeOut" or "easeInOut").
+//   Bindings ("event": "click", "press", "down", "up" or "finished"):
 //   { "event": "click", "target": "id", "component": "Class", "op": "Name", "arg": "id", "number": 0 }
+//   { "event": "click", "message": "ActiveNextITem" }   // sends a declared message upward
+//   A binding is resolved to its class and operation once every field is set; a target, class,
+//   operation or message that is not there is an error of the binding's field. A declared
+//   message that no registered class receives is an error of the root file.
 // Ids are unique across all files; an object without an id cannot be referenced.
 //
 // Using a def: OBJECT = { "use": "NAME", "id": ..., "name": ..., "tag": ..., "active": ...,
@@ -33,43 +39,13 @@
 // Syntax errors give the line and column: "panels/menu.json:12:5: JSON syntax error: ...".
 #pragma once
 
-#include <functional>
 #include <string>
-#include <unordered_map>
-#include <vector>
 
-#include "engine/Registry.h"
+#include "engine/SceneCheck.h"
 
 namespace eng {
 
 class Scene;
-class Object;
-class Component;
-
-// Collects load-time errors; each names the file, the object and the field.
-class SceneCheck {
-public:
-    // `field` is the component's field name; the message names the class with it.
-    void error(const Component& c, const std::string& field, const std::string& message);
-    void error(const std::string& file, const std::string& object, const std::string& field,
-               const std::string& message);
-    const std::vector<std::string>& errors() const { return errors_; }
-    bool ok() const { return errors_.empty(); }
-    // Where each object came from (filled by the loader).
-    std::string fileOf(const Object& o) const;
-    void setFile(const Object& o, std::string file);
-    // Asset look-ups the checks may use (set by the app; empty functions accept anything).
-    std::function<bool(const std::string&)> pictureExists;
-    std::function<bool(const std::string&)> clipExists;
-
-private:
-    static constexpr size_t kMaxErrors = 200;
-    std::vector<std::string> errors_;
-    std::unordered_map<const Object*, std::string> files_;
-};
-
-// How errors name an object: its id, else its path of names from the root ("Panel/Play").
-std::string objectLabel(const Object& o);
 
 // Loads `rootFile` into `scene` as a scene load (live roots that do not survive loads go
 // first). Live objects are built inactive and activated with their file flags once every

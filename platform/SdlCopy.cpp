@@ -1,6 +1,8 @@
 // SDL surface to RGBA image, honouring the surface's row pitch.
 #include "platform/SdlCopy.h"
 
+#include <SDL.h>
+
 #include <cstring>
 
 namespace plat {

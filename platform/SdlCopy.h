@@ -1,10 +1,11 @@
 // Copies an SDL surface into a straight-alpha RGBA image (SDL's blend mode works with
-// straight alpha, so no conversion of the alpha itself is needed).
+// straight alpha, so no conversion of the alpha itself is needed). For platform/'s own SDL
+// code: the surface is only declared here, so the header needs no SDL of its own.
 #pragma once
 
-#include <SDL.h>
-
 #include "platform/Platform.h"
+
+struct SDL_Surface;
 
 namespace plat {
 

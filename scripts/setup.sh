@@ -11,7 +11,7 @@ DO_BUILD=1
 PACKAGES=(build-essential cmake ninja-build pkg-config libsdl2-dev libsdl2-mixer-dev
   libsdl2-ttf-dev librsvg2-dev libcairo2-dev libsqlite3-dev nlohmann-json3-dev libgtest-dev
   libgmock-dev libbenchmark-dev fonts-dejavu-core sox libsox-fmt-all espeak-ng vorbis-tools
-  xvfb xauth)
+  xvfb xauth clang-format)
 
 source "$ROOT/scripts/packages.sh"
 ensure_packages "${PACKAGES[@]}"

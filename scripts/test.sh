@@ -1,12 +1,19 @@
 #!/usr/bin/env bash
-# Sets up, then builds with warnings as errors and runs every test; then builds again with
-# AddressSanitizer and UndefinedBehaviorSanitizer in build-asan/ and runs every test there;
-# then builds the game for the browser and plays it in Chromium (scripts/web-test.sh).
+# Sets up, checks the sources (includes within the layers, the format of the C++ files, timed
+# calls and messages in the typed form), then builds with warnings as errors and runs every
+# test; then builds again with AddressSanitizer and UndefinedBehaviorSanitizer in build-asan/
+# and runs every test there; then builds the game for the browser and plays it in Chromium
+# (scripts/web-test.sh).
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 JOBS="$(nproc 2>/dev/null || echo 2)"
 bash "$ROOT/scripts/setup.sh" --no-build
+
+echo "test: source checks"
+bash "$ROOT/scripts/check_layers.sh" "$ROOT"
+bash "$ROOT/scripts/check_format.sh" "$ROOT"
+bash "$ROOT/scripts/check_typed_calls.sh"
 
 # No test needs a display or a sound card.
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy

@@ -1,15 +1,19 @@
 // The art library: picture names to SVG files, their own sizes, and their textures rasterised
 // once at the screen's scale.
+#include "ui/ArtLibrary.h"
+
 #include <filesystem>
 
 #include "engine/Engine.h"
-#include "ui/Renderer.h"
+#include "engine/PerContext.h"
 
 namespace ui {
 
 namespace {
 
-ArtLibrary* gArt = nullptr;
+struct ArtInUse {
+    ArtLibrary* library = nullptr;
+};
 
 bool plainName(const std::string& name) {
     if (name.empty() || name == "." || name == "..") return false;
@@ -18,8 +22,14 @@ bool plainName(const std::string& name) {
 
 }  // namespace
 
-ArtLibrary* art() { return gArt; }
-void setArt(ArtLibrary* lib) { gArt = lib; }
+ArtLibrary* art() {
+    ArtInUse* in = eng::PerContext<ArtInUse>::here();
+    return in ? in->library : nullptr;
+}
+
+void setArt(ArtLibrary* lib) {
+    if (ArtInUse* in = eng::PerContext<ArtInUse>::here()) in->library = lib;
+}
 
 ArtLibrary::ArtLibrary(std::string folder) : folder_(std::move(folder)) {}
 

@@ -1,4 +1,6 @@
 // Sprite-frame animation: steps the Picture on its object through its frames with game time.
+#include "ui/FrameAnimation.h"
+
 #include <algorithm>
 #include <cmath>
 

@@ -1,5 +1,5 @@
-// Texture and sprite pictures and text labels: their fields, the fill clamp and the picture
-// look-ups against the art library.
+// Texture and sprite pictures: their fields, the fill clamp and the picture look-ups against
+// the art library.
 #include "ui/Picture.h"
 
 #include <algorithm>
@@ -8,6 +8,13 @@
 #include "engine/RegistryBuilderImpl.h"
 #include "engine/SceneLoader.h"
 #include "ui/Renderer.h"
+
+const eng::EnumInfo& eng::EnumTraits<ui::FillDirection>::info() {
+    static const EnumInfo words = EnumInfo::of<ui::FillDirection>(
+        {{"vertical", ui::FillDirection::Vertical}, {"horizontal", ui::FillDirection::Horizontal}},
+        "fill direction");
+    return words;
+}
 
 namespace ui {
 
@@ -43,13 +50,6 @@ void Picture::makePixelPerfect() {
 void Picture::validate(eng::SceneCheck& check) const {
     if (!picture.name.empty() && check.pictureExists && !check.pictureExists(picture.name))
         check.error(*this, "picture", "unknown picture '" + picture.name + "'");
-    if (fillDirection != "vertical" && fillDirection != "horizontal")
-        check.error(*this, "fillDirection",
-                    "unknown fill direction '" + fillDirection + "' (vertical or horizontal)");
-}
-
-void Label::validate(eng::SceneCheck& check) const {
-    if (fontSize < 1 || fontSize > 512) check.error(*this, "fontSize", "must be 1 to 512");
 }
 
 ENG_REGISTER(Picture, eng::Component) {
@@ -67,12 +67,5 @@ ENG_REGISTER(Picture, eng::Component) {
 ENG_REGISTER(Texture, Picture) {}
 
 ENG_REGISTER(Sprite, Picture) {}
-
-ENG_REGISTER(Label, eng::Component) {
-    r.field("text", &Label::text);
-    r.field("fontSize", &Label::fontSize);
-    r.field("depth", &Label::depth);
-    r.field("color", &Label::color);
-}
 
 }  // namespace ui

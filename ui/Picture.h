@@ -1,10 +1,13 @@
-// Texture and sprite pictures: picture name, fill amount, alpha, drawing depth, mirroring,
-// size (resize to the picture's pixel size), colour tint.
+// Texture and sprite pictures: picture name, fill amount and direction, alpha, drawing depth,
+// mirroring, size (resize to the picture's pixel size), colour tint.
 #pragma once
 
 #include "engine/Component.h"
 
 namespace ui {
+
+// Which way a part fill grows: Vertical from the bottom, Horizontal from the left.
+enum class FillDirection { Vertical, Horizontal };
 
 class Picture : public eng::Component {
     ENG_COMPONENT(Picture)
@@ -13,9 +16,8 @@ public:
     int depth = 0;
     float width = 0.f, height = 0.f;  // layout units; 0 = the picture's own size at load
     bool mirrored = false;            // flips horizontally
-    // Fill: kept within 0..1 (rule 10). Direction "horizontal" (from the left), "vertical"
-    // (from the bottom).
-    std::string fillDirection = "vertical";
+    // Fill: kept within 0..1 (rule 10).
+    FillDirection fillDirection = FillDirection::Vertical;
     eng::Vec3 color{1.f, 1.f, 1.f};
 
     // The fill in 0..1 (a scene file's out-of-range "fill" reads clamped as well).
@@ -50,41 +52,9 @@ class Sprite : public Picture {
     ENG_COMPONENT(Sprite)
 };
 
-// Sprite-frame animation: steps the Picture on its object through `frames` at `fps`.
-// Disabling it freezes the picture on the frame reached.
-class FrameAnimation : public eng::Component {
-    ENG_COMPONENT(FrameAnimation)
-public:
-    std::vector<eng::PictureName> frames;
-    float fps = 12.f;
-    bool loop = true;
-    void play();  // enables and restarts from the first frame
-    void start() override;
-    void onEnable() override;
-    void onDisable() override;
-    void update() override;
-    void validate(eng::SceneCheck& check) const override;
-    int frame() const { return frame_; }
-
-private:
-    void show();  // puts the current frame on the Picture
-    int frame_ = 0;
-    float clock_ = 0.f;
-};
-
-// A text label drawn with the bundled font.
-class Label : public eng::Component {
-    ENG_COMPONENT(Label)
-public:
-    std::string text;
-    int fontSize = 32;
-    int depth = 0;
-    eng::Vec3 color{0.2f, 0.1f, 0.05f};
-    bool drawDepth(int& d) const override {
-        d = depth;
-        return true;
-    }
-    void validate(eng::SceneCheck& check) const override;
-};
-
 }  // namespace ui
+
+template <>
+struct eng::EnumTraits<ui::FillDirection> {
+    static const eng::EnumInfo& info();
+};

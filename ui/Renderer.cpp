@@ -9,6 +9,7 @@
 #include "engine/Engine.h"
 #include "engine/Object.h"
 #include "engine/Scene.h"
+#include "ui/Label.h"
 #include "ui/Picture.h"
 
 namespace ui {
@@ -126,6 +127,12 @@ void Renderer::draw(const eng::Scene& scene) {
     video_.present();
 }
 
+void Renderer::drawSceneOnly(const eng::Scene& scene) {
+    video_.clear(kBarR, kBarG, kBarB);
+    drawScene(scene);
+    fillBars();
+}
+
 void Renderer::drawScene(const eng::Scene& scene) {
     std::vector<Item>& items = items_;
     items.clear();
@@ -159,7 +166,7 @@ void Renderer::drawScene(const eng::Scene& scene) {
             w *= std::fabs(at.sx) * s;
             h *= at.sy * s;
             cmd.flipX = p.mirrored != (at.sx < 0.f);
-            if (fill < 1.f && p.fillDirection == "horizontal") {
+            if (fill < 1.f && p.fillDirection == FillDirection::Horizontal) {
                 cmd.srcW = fill;
                 ox = (cmd.flipX ? 1.f : -1.f) * w * (1.f - fill) * 0.5f;
                 w *= fill;

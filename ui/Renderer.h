@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "platform/Platform.h"
+#include "ui/ArtLibrary.h"
+#include "ui/Overlay.h"
 
 namespace eng {
 class Scene;
@@ -17,46 +19,6 @@ class Object;
 }  // namespace eng
 
 namespace ui {
-
-// Pictures by name: assets/art/NAME.svg rasterised once at the screen's scale.
-class ArtLibrary {
-public:
-    explicit ArtLibrary(std::string folder);
-    // Names are plain file names inside the folder: a name with a path separator is unknown.
-    bool exists(const std::string& name) const;
-    // The picture's own size in layout units (from the SVG), false if unknown.
-    bool size(const std::string& name, float& w, float& h) const;
-    // The renderer's texture for the picture (rasterised on first use), -1 on failure.
-    int texture(plat::Video& video, const std::string& name, float scale);
-    const std::string& folder() const { return folder_; }
-    std::string path(const std::string& name) const;
-    // One error line per unknown or broken picture name, however often it is asked for.
-    void reportMissing(const std::string& name, const std::string& why = "");
-    // Gives the textures back to `video` (before the video goes).
-    void releaseTextures(plat::Video& video);
-
-private:
-    struct Raster {
-        int id = -1;  // -1: the picture could not be made (not retried at this scale)
-        float scale = 0.f;
-    };
-    std::string folder_;
-    std::map<std::string, Raster> textures_;
-    mutable std::map<std::string, std::pair<float, float>> sizes_;
-    mutable std::map<std::string, bool> exists_;
-    std::set<std::string> reported_;
-};
-
-// The art library the game uses (set by the app; tests may set their own).
-ArtLibrary* art();
-void setArt(ArtLibrary* lib);
-
-// Something drawn on top of the scene (the ad service's banner and full-screen ads).
-class Overlay {
-public:
-    virtual ~Overlay() = default;
-    virtual void draw(plat::Video& video, class Renderer& r) = 0;
-};
 
 class Picture;
 class Label;
@@ -68,6 +30,9 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
     void draw(const eng::Scene& scene);  // clears, draws, presents
+    // Clears and draws the scene alone, without the overlays and without presenting: the
+    // frame as a capture of the game sees it (no ad over the picture).
+    void drawSceneOnly(const eng::Scene& scene);
     // Rasterises every picture of the art folder at the screen's scale now, so a window shows
     // each screen's art without a pause the first time it appears. Returns how many loaded.
     int preloadArt();

@@ -4,14 +4,33 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <memory>
 
 #include "engine/Engine.h"
 #include "engine/Object.h"
 #include "engine/RegistryBuilderImpl.h"
 #include "engine/SceneLoader.h"
-#include "ui/Button.h"
+#include "ui/Bindings.h"
 #include "ui/Picture.h"
+
+const eng::EnumInfo& eng::EnumTraits<ui::TweenCurve>::info() {
+    using ui::TweenCurve;
+    static const EnumInfo words = EnumInfo::of<TweenCurve>({{"linear", TweenCurve::Linear},
+                                                            {"easeIn", TweenCurve::EaseIn},
+                                                            {"easeOut", TweenCurve::EaseOut},
+                                                            {"easeInOut", TweenCurve::EaseInOut}},
+                                                           "curve");
+    return words;
+}
+
+const eng::EnumInfo& eng::EnumTraits<ui::TweenStyle>::info() {
+    using ui::TweenStyle;
+    static const EnumInfo words = EnumInfo::of<TweenStyle>(
+        {{"once", TweenStyle::Once}, {"loop", TweenStyle::Loop}, {"pingPong", TweenStyle::PingPong}},
+        "style");
+    return words;
+}
 
 namespace ui {
 
@@ -21,17 +40,20 @@ namespace {
 // arrived, so a 0.5 s tween at 60 frames a second ends on its 30th frame.
 constexpr float kArrived = 1e-5f;
 
-bool knownCurve(const std::string& c) {
-    return c == "linear" || c == "easeIn" || c == "easeOut" || c == "easeInOut";
-}
+// The curves in the order of TweenCurve.
+using Ease = float (*)(float);
+constexpr Ease kEase[] = {
+    [](float t) { return t; },
+    [](float t) { return t * t; },
+    [](float t) { return 1.f - (1.f - t) * (1.f - t); },
+    [](float t) { return t * t * (3.f - 2.f * t); },
+};
 
-bool knownStyle(const std::string& s) { return s == "once" || s == "loop" || s == "pingPong"; }
+static_assert(std::size(kEase) == static_cast<size_t>(TweenCurve::EaseInOut) + 1, "one curve per TweenCurve");
 
-float ease(const std::string& curve, float t) {
-    if (curve == "easeIn") return t * t;
-    if (curve == "easeOut") return 1.f - (1.f - t) * (1.f - t);
-    if (curve == "easeInOut") return t * t * (3.f - 2.f * t);
-    return t;
+float ease(TweenCurve curve, float t) {
+    const auto i = static_cast<size_t>(curve);
+    return i < std::size(kEase) ? kEase[i](t) : t;
 }
 
 float clampUnit(float f) {
@@ -73,11 +95,7 @@ ENG_REGISTER(TweenAlpha, Tween) {
     r.field("to", &TweenAlpha::to);
 }
 
-ENG_REGISTER(MoveTween, Tween) {
-    r.field("from", &MoveTween::from);
-    r.field("to", &MoveTween::to);
-    r.field("worldSpace", &MoveTween::worldSpace);
-}
+ENG_REGISTER(MoveTween, TweenPosition) {}
 
 void Tween::playForward() {
     playRequested_ = true;
@@ -132,12 +150,12 @@ void Tween::advance(float dt) {
     const float step = jump ? 1.f : dt / duration;
     float f = factor_ + (forward_ ? step : -step);
     if (!std::isfinite(f)) f = forward_ ? 1.f : 0.f;
-    if (style == "loop") {
+    if (style == TweenStyle::Loop) {
         if (jump)
             f = forward_ ? 1.f : 0.f;
         else if (f > 1.f || f < 0.f)
             f -= std::floor(f);
-    } else if (style == "pingPong") {
+    } else if (style == TweenStyle::PingPong) {
         // The phase runs 0..2 one way and back; the direction is the half it lands in.
         float phase = forward_ ? factor_ : 2.f - factor_;
         phase += jump ? 1.f : step;
@@ -162,20 +180,15 @@ void Tween::finish() {
     const std::weak_ptr<void> life = lifeToken();
     for (const eng::Binding& b : list) {
         if (life.expired()) return;
-        runBinding(b, forward_);
+        runBinding(b, *this, forward_);
     }
     if (life.expired()) return;
-    if (Bindings* own = object().getComponent<Bindings>()) own->fire("finished", forward_);
+    if (Bindings* own = object().getComponent<Bindings>()) own->fire(eng::BindingEvent::Finished, forward_);
 }
 
 void Tween::validate(eng::SceneCheck& check) const {
     if (!std::isfinite(duration) || duration < 0.f) check.error(*this, "duration", "must be 0 or more");
     if (!std::isfinite(delay) || delay < 0.f) check.error(*this, "delay", "must be 0 or more");
-    if (!knownCurve(curve))
-        check.error(*this, "curve", "unknown curve '" + curve + "' (linear, easeIn, easeOut, easeInOut)");
-    if (!knownStyle(style))
-        check.error(*this, "style", "unknown style '" + style + "' (once, loop, pingPong)");
-    for (const eng::Binding& b : onFinished) validateBinding(b, *this, "onFinished", check);
 }
 
 void TweenPosition::apply(float t) {
@@ -200,14 +213,6 @@ void TweenAlpha::validate(eng::SceneCheck& check) const {
     Tween::validate(check);
     if (!object().getComponent<Picture>())
         check.error(*this, "", "needs a Texture or Sprite on the same object");
-}
-
-void MoveTween::apply(float t) {
-    const eng::Vec3 p = eng::Vec3::lerp(from, to, t);
-    if (worldSpace)
-        object().setPosition(p);
-    else
-        object().localPosition = p;
 }
 
 template <class T>
@@ -241,8 +246,8 @@ void moveTo(eng::Object& obj, eng::Vec3 target, float duration, bool worldSpace)
     m->to = target;
     m->duration = duration;
     m->delay = 0.f;
-    m->curve = "linear";
-    m->style = "once";
+    m->curve = TweenCurve::Linear;
+    m->style = TweenStyle::Once;
     m->playForward();
     m->resetToBeginning();
 }

@@ -2,17 +2,25 @@
 // come from the scene; each object's tweens of one kind are addressed by index in scene order.
 #pragma once
 
+#include <vector>
+
+#include "engine/Binding.h"
 #include "engine/Component.h"
 
 namespace ui {
+
+// How a tween's factor becomes the applied value (scene words and curves in Tween.cpp).
+enum class TweenCurve { Linear, EaseIn, EaseOut, EaseInOut };
+// What a play does at its end: Once stops there, Loop starts over, PingPong turns back.
+enum class TweenStyle { Once, Loop, PingPong };
 
 class Tween : public eng::Component {
     ENG_COMPONENT(Tween)
 public:
     float duration = 1.f;
     float delay = 0.f;
-    std::string curve = "linear";          // linear, easeIn, easeOut, easeInOut
-    std::string style = "once";            // once, loop, pingPong
+    TweenCurve curve = TweenCurve::Linear;
+    TweenStyle style = TweenStyle::Once;
     std::vector<eng::Binding> onFinished;  // run when a "once" play reaches its end
 
     // Runs from the current point toward the end (forward) or the start (reverse) and
@@ -54,6 +62,14 @@ protected:
     void apply(float t) override;
 };
 
+// The position tween moveTo() starts: a position tween of its own class, so it keeps out of
+// the numbering of the object's position tweens. It works in world space unless told otherwise.
+class MoveTween : public TweenPosition {
+    ENG_COMPONENT(MoveTween)
+public:
+    MoveTween() { worldSpace = true; }
+};
+
 class TweenRotation : public Tween {
     ENG_COMPONENT(TweenRotation)
 public:
@@ -90,14 +106,13 @@ T* tweenAt(eng::Object& obj, int index);
 // (world space when `worldSpace`). It lives beside the indexed tweens without taking an index.
 void moveTo(eng::Object& obj, eng::Vec3 target, float duration, bool worldSpace = true);
 
-class MoveTween : public Tween {
-    ENG_COMPONENT(MoveTween)
-public:
-    eng::Vec3 from, to;
-    bool worldSpace = true;
-
-protected:
-    void apply(float t) override;
-};
-
 }  // namespace ui
+
+template <>
+struct eng::EnumTraits<ui::TweenCurve> {
+    static const eng::EnumInfo& info();
+};
+template <>
+struct eng::EnumTraits<ui::TweenStyle> {
+    static const eng::EnumInfo& info();
+};

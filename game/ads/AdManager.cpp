@@ -7,7 +7,6 @@
 #include "engine/RegistryBuilderImpl.h"
 #include "game/ads/AdsContext.h"
 #include "game/ads/RewardedUnlock.h"
-#include "game/shell/Ads.h"
 
 ENG_REGISTER(AdManager, eng::Component) {
     r.field("adAndroidBannerId", &AdManager::adAndroidBannerId);
@@ -25,11 +24,6 @@ ENG_REGISTER(AdManager, eng::Component) {
     r.op("HandleOnAdOpened", &AdManager::HandleOnAdOpened);
     r.op("HandleOnAdClosed", &AdManager::HandleOnAdClosed);
     r.op("HandleOnAdLeftApplication", &AdManager::HandleOnAdLeftApplication);
-}
-
-// The shell's interstitial hook: nothing happens until the ad manager exists.
-void showInterstitial() {
-    if (AdManager* ads = AdManager::Instance.get()) ads->ShowInterstitiol();
 }
 
 plat::AdService* AdManager::service() const { return adsContext().service; }

@@ -8,14 +8,16 @@
 #include <string>
 
 #include "engine/Component.h"
+#include "engine/PerContext.h"
 #include "engine/Ref.h"
 #include "platform/AdService.h"
 
 class AdManager : public eng::Component {
     ENG_COMPONENT(AdManager)
 public:
-    // Set when the ad manager is created; reads as none before and once it is gone.
-    static inline eng::Ref<AdManager> Instance;
+    // Set when the ad manager is created; reads as none before and once it is gone. The
+    // current run's (engine/Context.h).
+    static inline eng::ContextRef<AdManager> Instance;
     std::string adAndroidBannerId;
     std::string adAndroidInterstitiolId;
     std::string adAndroidrewardedId;

@@ -1,12 +1,25 @@
-// The ads code's outside world, and reading the configuration file.
+// The ads code's outside world, its hooks into the shell, and reading the configuration file.
 #include "game/ads/AdsContext.h"
 
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
+
+#include "engine/PerContext.h"
+#include "game/ads/AdManager.h"
+#include "game/shell/Ads.h"
 
 AdsContext& adsContext() {
-    static AdsContext context;
-    return context;
+    AdsContext* here = eng::PerContext<AdsContext>::here();
+    if (!here) throw std::logic_error("the ads have no context: no context is current");
+    return *here;
+}
+
+void installAdHooks() {
+    // The shell's interstitial call: nothing happens until the ad manager exists.
+    setInterstitialHook([] {
+        if (AdManager* ads = AdManager::Instance.get()) ads->ShowInterstitiol();
+    });
 }
 
 namespace {

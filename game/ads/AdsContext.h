@@ -1,5 +1,6 @@
 // What the ads code reaches outside the scene: the advertising service, the web-link service
-// and the configuration the build passes on. The app fills it at start; tests fill their own.
+// and the configuration the build passes on, kept in the current run's context. The app fills
+// it at start; tests fill their own.
 #pragma once
 
 #include <string>
@@ -27,4 +28,8 @@ struct AdsContext {
     AdsConfig config;
 };
 
+// The current run's; throws std::logic_error when no context is current.
 AdsContext& adsContext();
+
+// Gives the shell its call into the ad manager (game/shell/Ads.h), in the current run.
+void installAdHooks();

@@ -64,6 +64,7 @@ AdsRuntime::AdsRuntime(eng::Engine& engine, ui::Renderer* renderer, const std::s
     ctx.service = &service_;
     ctx.links = links_.get();
     ctx.config = config;
+    installAdHooks();
     if (renderer_) renderer_->addOverlay(&overlay_);
     engine_.input().pointerFilter = [this](const eng::PointerEvent& e, eng::Vec3 world) {
         return overlay_.takePointer(e.kind == eng::PointerEvent::Kind::Down,

@@ -68,7 +68,7 @@ void GDPRManager::EnablePrivacyMenu() {
 
 void GDPRManager::DisablePrivacyMenu() {
     setShown(AdManagerObject, true);
-    invoke("interstitial_show", kInterstitialDelay);
+    invoke(&GDPRManager::interstitial_show, kInterstitialDelay);
     setShown(PrivacyMenu, false);
     setTouchable(playbtn, true);
 }

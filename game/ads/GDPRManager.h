@@ -6,6 +6,7 @@
 
 #include "engine/BoxCollider.h"
 #include "engine/Component.h"
+#include "engine/PerContext.h"
 #include "engine/Ref.h"
 
 class GDPRManager : public eng::Component {
@@ -13,7 +14,7 @@ class GDPRManager : public eng::Component {
 public:
     eng::Ref<eng::BoxCollider> playbtn;
     eng::Ref<eng::Object> parent_obj;
-    static inline eng::Ref<GDPRManager> instance;
+    static inline eng::ContextRef<GDPRManager> instance;  // the current run's
     std::string privacyPolicyLink;
     eng::Ref<eng::Object> PrivacyMenu;
     eng::Ref<eng::Object> AdManagerObject;

@@ -6,7 +6,7 @@
 
 #include "engine/Audio.h"
 #include "engine/Ref.h"
-#include "game/shell/Singleton.h"
+#include "game/common/Singleton.h"
 
 class SoundManager : public Singleton<SoundManager> {
     ENG_COMPONENT(SoundManager)

@@ -1,5 +1,7 @@
 // The upward messages the game's components send to their panels. Their names are part of
-// the game's contract: each is received by the operation of the same name.
+// the game's contract: each is received by the operation of the same name. A message is
+// declared here together with the operation that receives it: the scene check refuses a
+// declared message that no registered class receives.
 #pragma once
 
 #include "engine/Message.h"

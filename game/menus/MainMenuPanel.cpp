@@ -31,8 +31,8 @@ void setShown(const eng::Ref<eng::Object>& o, bool on) {
 }  // namespace
 
 void MainMenuPanel::start() {
-    invoke("BlinkingEyesClose", kFirstBlink);
-    invoke("CkParticles", kParticlesAt);
+    invoke(&MainMenuPanel::BlinkingEyesClose, kFirstBlink);
+    invoke(&MainMenuPanel::CkParticles, kParticlesAt);
     // Without a stored answer the privacy screen decides when Play can be used.
     if (engine().settings().getInt("agreedprivacy", 0) != 0) {
         setShown(playbtn, true);
@@ -52,12 +52,12 @@ void MainMenuPanel::OnClickRateUsButton() { clickSound(); }
 
 void MainMenuPanel::BlinkingEyesClose() {
     setShown(character, true);
-    invoke("BlinkingEyesOpen", kEyesClosed);
+    invoke(&MainMenuPanel::BlinkingEyesOpen, kEyesClosed);
 }
 
 void MainMenuPanel::BlinkingEyesOpen() {
     setShown(character, false);
-    invoke("BlinkingEyesClose", kEyesOpen);
+    invoke(&MainMenuPanel::BlinkingEyesClose, kEyesOpen);
 }
 
 void MainMenuPanel::CkParticles() { setShown(cakeParticles, true); }

@@ -10,11 +10,13 @@
 #include "engine/RegistryBuilderImpl.h"
 #include "engine/SceneLoader.h"
 #include "game/audio/SoundManager.h"
+#include "game/common/NameNumber.h"
 #include "game/mixing/MixingScene.h"
 #include "game/shell/Ads.h"
 #include "game/shell/GameManager.h"
 #include "game/shell/GameNavigationController.h"
-#include "ui/Button.h"
+#include "ui/Bindings.h"
+#include "ui/Label.h"
 #include "ui/Picture.h"
 #include "ui/Tween.h"
 
@@ -39,9 +41,10 @@ ENG_REGISTER(BookLeaf, eng::Component) {
     r.field("backItems", &BookLeaf::backItems);
 }
 
-const SelectionScrene::Side SelectionScrene::kLeft{"Left", "LeftBeComeRight", "PlayTween2PAgeL", false, true};
-const SelectionScrene::Side SelectionScrene::kRight{"rigth", "RightBeComeLeft", "PlayTween2PAgeR", true,
-                                                    false};
+const SelectionScrene::Side SelectionScrene::kLeft{"Left", "LeftBeComeRight",
+                                                   &SelectionScrene::PlayTween2PAgeL, false, true};
+const SelectionScrene::Side SelectionScrene::kRight{"rigth", "RightBeComeLeft",
+                                                    &SelectionScrene::PlayTween2PAgeR, true, false};
 
 namespace {
 
@@ -86,6 +89,14 @@ const MixingScene* mixingTemplate(const eng::Scene& scene) {
     return nullptr;
 }
 
+using PageOp = void (SelectionScrene::*)(eng::Object*);
+
+// The registered name of one of the book's tap operations.
+std::string opName(PageOp op) {
+    const eng::OpInfo* info = SelectionScrene::staticClass().findOp(eng::OpKey::of(op));
+    return info ? info->name : std::string();
+}
+
 // Every binding in the panel that calls `op` on this panel, with the object it passes.
 void forEachBound(const eng::Object& o, const SelectionScrene& panel, const std::string& op,
                   const std::function<void(const eng::Object& owner, const eng::Object* arg)>& fn) {
@@ -98,14 +109,7 @@ void forEachBound(const eng::Object& o, const SelectionScrene& panel, const std:
 }  // namespace
 
 bool SelectionScrene::recipeNumber(const std::string& name, int32_t& out) {
-    if (name.empty() || name.size() > 9) return false;
-    int32_t n = 0;
-    for (char c : name) {
-        if (c < '0' || c > '9') return false;
-        n = n * 10 + (c - '0');
-    }
-    out = n;
-    return true;
+    return numberFromName(name, out);
 }
 
 void SelectionScrene::start() {
@@ -162,7 +166,7 @@ void SelectionScrene::secondHalf(const Side& side) {
     } else {
         return;
     }
-    invoke("ReactiveCollider", kHalfTurn);
+    invoke(&SelectionScrene::ReactiveCollider, kHalfTurn);
 }
 
 void SelectionScrene::ReactiveCollider() { setColliders(true); }
@@ -209,7 +213,7 @@ void SelectionScrene::OnPageClick(eng::Object* obj) {
     if (GameManager* gm = Singleton<GameManager>::Instance()) gm->selectedFruitNo = number;
     if (SoundManager* s = sound()) s->playMagicalSound();
     if (pageParticles) pageParticles->setActive(true);
-    invoke("PushPanelMixingPanel", kHalfTurn);
+    invoke(&SelectionScrene::PushPanelMixingPanel, kHalfTurn);
 }
 
 void SelectionScrene::PushPanelMixingPanel() {
@@ -232,23 +236,28 @@ void SelectionScrene::validate(eng::SceneCheck& check) const {
             check.error(*this, "bookPages", "entry " + std::to_string(i) + " names no BoxCollider");
 
     const MixingScene* mixing = object().scene() ? mixingTemplate(*object().scene()) : nullptr;
-    forEachBound(object(), *this, "OnPageClick", [&](const eng::Object& owner, const eng::Object* recipe) {
-        const std::string at = "recipe tapped on '" + eng::objectLabel(owner) + "'";
-        if (!recipe) return check.error(*this, "", at + " passes no recipe object");
-        const auto* texture = recipe->getComponent<ui::Texture>();
-        int32_t n = 0;
-        if (!texture || !recipeNumber(texture->pictureName(), n))
-            check.error(*this, "", at + ": its Texture must be named with the recipe's number");
-        else if (mixing && (static_cast<size_t>(n) >= mixing->mainFruits.size() ||
-                            static_cast<size_t>(n) >= mixing->smallFruits.size()))
-            check.error(*this, "",
-                        at + ": recipe " + std::to_string(n) + " has no fruit on the mixing table");
-        if (!isLeafTag(recipe->tag)) check.error(*this, "", at + ": tag '" + recipe->tag + "' names no side");
-        if (!recipe->child(0)) check.error(*this, "", at + ": needs a first child to show when chosen");
-    });
-    for (const char* op : {"OnClickPageLeft", "OnClickPageRight"}) {
+    forEachBound(object(), *this, opName(&SelectionScrene::OnPageClick),
+                 [&](const eng::Object& owner, const eng::Object* recipe) {
+                     const std::string at = "recipe tapped on '" + eng::objectLabel(owner) + "'";
+                     if (!recipe) return check.error(*this, "", at + " passes no recipe object");
+                     const auto* texture = recipe->getComponent<ui::Texture>();
+                     int32_t n = 0;
+                     if (!texture || !recipeNumber(texture->pictureName(), n))
+                         check.error(*this, "", at + ": its Texture must be named with the recipe's number");
+                     else if (mixing && (static_cast<size_t>(n) >= mixing->mainFruits.size() ||
+                                         static_cast<size_t>(n) >= mixing->smallFruits.size()))
+                         check.error(
+                             *this, "",
+                             at + ": recipe " + std::to_string(n) + " has no fruit on the mixing table");
+                     if (!isLeafTag(recipe->tag))
+                         check.error(*this, "", at + ": tag '" + recipe->tag + "' names no side");
+                     if (!recipe->child(0))
+                         check.error(*this, "", at + ": needs a first child to show when chosen");
+                 });
+    for (PageOp turn : {&SelectionScrene::OnClickPageLeft, &SelectionScrene::OnClickPageRight}) {
+        const std::string op = opName(turn);
         forEachBound(object(), *this, op, [&](const eng::Object& owner, const eng::Object* leaf) {
-            const std::string at = std::string(op) + " on '" + eng::objectLabel(owner) + "'";
+            const std::string at = op + " on '" + eng::objectLabel(owner) + "'";
             if (!leaf) return check.error(*this, "", at + " passes no leaf");
             int rotations = 0, moves = 0;
             for (auto& c : leaf->components()) {

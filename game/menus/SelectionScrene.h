@@ -43,11 +43,12 @@ public:
     static bool recipeNumber(const std::string& name, int32_t& out);
 
 private:
-    // One side's turn: the tags of a leaf at rest and turned over, and the second half's name.
+    // One side's turn: the tags of a leaf at rest and turned over, and the second half's
+    // operation.
     struct Side {
         const char* rest;
         const char* turned;
-        const char* secondHalf;
+        void (SelectionScrene::*secondHalf)();
         bool movesOnTurn;  // right leaves play their position tween as they lift
         bool logsName;
     };

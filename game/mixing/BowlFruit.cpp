@@ -17,17 +17,17 @@ ENG_REGISTER(BowlFruit, ToolPattern) {
     r.op("DeactiveItem", &BowlFruit::DeactiveItem);
 }
 
-void BowlFruit::OnBowlContact() {
+void BowlFruit::OnTargetContact() {
     lockTool();
     glideTo(palcement);
     playRotation(0, true);
-    invoke("Resetbowl", kStep);
+    invoke(&BowlFruit::Resetbowl, kStep);
 }
 
 void BowlFruit::Resetbowl() {
     playPositionOf(fruit.get(), 0, true);
-    invoke("ActiveBowlFruit", kStep);
-    invoke("PlayOtherTween", kSecondTween);
+    invoke(&BowlFruit::ActiveBowlFruit, kStep);
+    invoke(&BowlFruit::PlayOtherTween, kSecondTween);
 }
 
 void BowlFruit::PlayOtherTween() { playPositionOf(fruit.get(), 1, true); }
@@ -36,18 +36,18 @@ void BowlFruit::ActiveBowlFruit() {
     setShown(FruitInBowl, true);
     setShown(fruit, false);
     playRotation(0, false);
-    invoke("ActiveToolControler", kStep);
+    invoke(&BowlFruit::ActiveToolControler, kStep);
 }
 
 void BowlFruit::ActiveToolControler() {
     setControllerEnabled(true);
-    invoke("SendBowlBack", kStep);
+    invoke(&BowlFruit::SendBowlBack, kStep);
 }
 
 void BowlFruit::SendBowlBack() {
     playPosition(1, false);
     shine();
-    invoke("DeactiveItem", kStep);
+    invoke(&BowlFruit::DeactiveItem, kStep);
 }
 
 void BowlFruit::validate(eng::SceneCheck& check) const {

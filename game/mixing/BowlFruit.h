@@ -24,5 +24,5 @@ public:
     static constexpr float kSecondTween = 0.3f;
 
 protected:
-    void OnBowlContact() override;
+    void OnTargetContact() override;
 };

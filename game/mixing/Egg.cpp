@@ -6,6 +6,7 @@
 #include "engine/RegistryBuilderImpl.h"
 #include "engine/SceneLoader.h"
 #include "game/audio/SoundManager.h"
+#include "ui/FrameAnimation.h"
 #include "ui/Picture.h"
 
 ENG_REGISTER(Egg, ToolPattern) {
@@ -19,36 +20,36 @@ ENG_REGISTER(Egg, ToolPattern) {
     r.op("DeactiveItem", &Egg::DeactiveItem);
 }
 
-void Egg::OnBowlContact() {
+void Egg::OnTargetContact() {
     engine().log().info("bowl");
     lockTool();
     glideTo(palcement1);
-    invoke("BreakEggs", kStep);
+    invoke(&Egg::BreakEggs, kStep);
 }
 
 void Egg::BreakEggs() {
     playPosition(2, true);
     startLoop(&SoundManager::PlayEggBreakingSound);
-    invoke("SendEggToPlacement2", kKnockSeconds);
+    invoke(&Egg::SendEggToPlacement2, kKnockSeconds);
 }
 
 void Egg::SendEggToPlacement2() {
     stopLoop();
     stopPosition(2);
     glideTo(palcement2);
-    invoke("PlayEggAnimation", kStep);
+    invoke(&Egg::PlayEggAnimation, kStep);
 }
 
 void Egg::PlayEggAnimation() {
     if (auto* anim = object().getComponent<ui::FrameAnimation>()) anim->play();
-    invoke("StopEggAnimation", kBreakSeconds);
+    invoke(&Egg::StopEggAnimation, kBreakSeconds);
 }
 
 void Egg::StopEggAnimation() {
     if (auto* anim = object().getComponent<ui::FrameAnimation>()) anim->setEnabled(false);
     setShown(eggInBowl, true);
     shine();
-    invoke("DeactiveItem", 0.5f);
+    invoke(&Egg::DeactiveItem, 0.5f);
 }
 
 void Egg::validate(eng::SceneCheck& check) const {

@@ -23,5 +23,5 @@ public:
     static constexpr float kBreakSeconds = 0.35f;
 
 protected:
-    void OnBowlContact() override;
+    void OnTargetContact() override;
 };

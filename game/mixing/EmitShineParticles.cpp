@@ -12,8 +12,6 @@ ENG_REGISTER(EmitShineParticles, eng::Component) {
     r.op("StopEmittingParticles", &EmitShineParticles::StopEmittingParticles);
 }
 
-eng::Ref<EmitShineParticles> EmitShineParticles::instance;
-
 EmitShineParticles* EmitShineParticles::Instance() {
     if (!instance && eng::hasCurrent())
         instance.reset(eng::current().scene().findObjectOfType<EmitShineParticles>());
@@ -27,7 +25,7 @@ void EmitShineParticles::EmitTheParticles() {
         source->play();
     else
         engine().log().error("EmitShineParticles on '" + object().name + "' has no audio source");
-    invoke("StopEmittingParticles", kBurstSeconds);
+    invoke(&EmitShineParticles::StopEmittingParticles, kBurstSeconds);
 }
 
 void EmitShineParticles::StopEmittingParticles() {

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "engine/Component.h"
-#include "engine/Ref.h"
+#include "engine/PerContext.h"
 
 class EmitShineParticles : public eng::Component {
     ENG_COMPONENT(EmitShineParticles)
@@ -21,5 +21,5 @@ public:
     static constexpr float kBurstSeconds = 2.f;
 
 private:
-    static eng::Ref<EmitShineParticles> instance;
+    static inline eng::ContextRef<EmitShineParticles> instance;  // the current run's
 };

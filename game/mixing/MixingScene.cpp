@@ -46,13 +46,6 @@ const ToolPattern* toolOf(const eng::Object& item) {
         if (auto* tool = child->getComponent<ToolPattern>()) return tool;
     return nullptr;
 }
-// Something the tools can dock on: an object tagged as their target, with a box to touch.
-bool holdsBowl(const eng::Object& o) {
-    if (o.tag == ToolPattern::kTargetTag && o.getComponent<eng::BoxCollider>()) return true;
-    for (auto& child : o.children())
-        if (holdsBowl(*child)) return true;
-    return false;
-}
 bool inside(const eng::Object& item, const eng::Object& panel) {
     for (const eng::Object* o = item.parent(); o; o = o->parent())
         if (o == &panel) return true;
@@ -66,7 +59,7 @@ void MixingScene::start() {
         gm->OnMixingItemNumber = 0;
         dressFruit(gm->selectedFruitNo);
     }
-    invoke("ActiveNextITem", kFirstToolDelay);
+    invoke(&MixingScene::ActiveNextITem, kFirstToolDelay);
 }
 
 // A recipe number that no fruit picture matches is a scene fault: log it and keep the
@@ -149,7 +142,7 @@ void MixingScene::validate(eng::SceneCheck& check) const {
     if (!fruitInmainBowl) check.error(*this, "fruitInmainBowl", "must name a Texture picture");
     if (!fruitInSmallBowl) check.error(*this, "fruitInSmallBowl", "must name a Texture picture");
     if (!PuringButton) check.error(*this, "PuringButton", "must name an object");
-    if (!holdsBowl(object()))
+    if (!ToolPattern::holdsTarget(object(), ToolPattern::kTargetTag))
         check.error(*this, "",
                     std::string("no object tagged '") + ToolPattern::kTargetTag +
                         "' with a BoxCollider inside the panel: no tool could dock");

@@ -7,6 +7,7 @@
 #include "engine/SceneLoader.h"
 #include "game/audio/SoundManager.h"
 #include "game/common/Messages.h"
+#include "ui/FrameAnimation.h"
 #include "ui/Picture.h"
 
 ENG_REGISTER(Mixture, ToolPattern) {
@@ -28,12 +29,12 @@ void addAlpha(const eng::Ref<ui::Texture>& p, float amount) {
 }
 }  // namespace
 
-void Mixture::OnBowlContact() {
+void Mixture::OnTargetContact() {
     engine().log().info("bowl");
     lockTool();
     playRotation(0, true);
     glideTo(palcement);
-    invoke("ActivePlacementItem", kStep);
+    invoke(&Mixture::ActivePlacementItem, kStep);
 }
 
 void Mixture::ActivePlacementItem() {
@@ -77,7 +78,7 @@ void Mixture::finishMixing() {
     setControllerEnabled(true);
     shine();
     if (SoundManager* s = sound()) s->PlayWelldoneSound();
-    invoke("SendMixtureBack", kStep);
+    invoke(&Mixture::SendMixtureBack, kStep);
 }
 
 void Mixture::SendMixtureBack() {

@@ -36,7 +36,7 @@ public:
     static constexpr float kStepWait = 0.01f;
 
 protected:
-    void OnBowlContact() override;
+    void OnTargetContact() override;
 
 private:
     void finishMixing();

@@ -20,12 +20,12 @@ ENG_REGISTER(FlourFunction, PourTool) {}
 ENG_REGISTER(Milk, PourTool) {}
 ENG_REGISTER(Water, PourTool) {}
 
-void PourTool::OnBowlContact() {
+void PourTool::OnTargetContact() {
     engine().log().info("bowl");
     lockTool();
     playRotation(0, true);
     glideTo(palcement);
-    invoke("ShakeFlourBag", kStep);
+    invoke(&PourTool::ShakeFlourBag, kStep);
 }
 
 void PourTool::ShakeFlourBag() {
@@ -51,7 +51,7 @@ eng::Routine PourTool::flourFilling() {
                 stopLoop();
             playRotation(0, false);
             setControllerEnabled(true);
-            invoke("SendFlourBack", kStep);
+            invoke(&PourTool::SendFlourBack, kStep);
             setShown(flourParticle, false);
             isToolDone = true;
         }
@@ -64,7 +64,7 @@ void PourTool::SendFlourBack() {
     playPosition(2, true);
     shine();
     if (SoundManager* s = sound()) s->PlayWelldoneSound();
-    invoke("DeactiveItem", kStep);
+    invoke(&PourTool::DeactiveItem, kStep);
 }
 
 void PourTool::validate(eng::SceneCheck& check) const {

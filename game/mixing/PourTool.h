@@ -28,7 +28,7 @@ public:
     static constexpr float kStepWait = 0.01f;
 
 protected:
-    void OnBowlContact() override;
+    void OnTargetContact() override;
     // The flour bag shakes while it pours; milk and water sound instead.
     virtual bool shakes() const = 0;
 };

@@ -23,12 +23,12 @@ void ToolController::capturePose() {
 void ToolController::start() {
     if (!initial_pos_flag) return;
     capturePose();
-    invoke("SetStartPosition", 1.f);
+    invoke(&ToolController::SetStartPosition, 1.f);
 }
 
 void ToolController::SeeToolInitialPosition() {
     capturePose();
-    invoke("SetStartPosition", 2.f);
+    invoke(&ToolController::SetStartPosition, 2.f);
 }
 
 void ToolController::update() {

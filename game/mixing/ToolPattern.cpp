@@ -1,4 +1,4 @@
-// The common steps of the mixing tools: first run, arming, hand hint, docking and hand-over.
+// The common steps of the draggable tools: first run, arming, hand hint, docking and hand-over.
 #include "game/mixing/ToolPattern.h"
 
 #include "engine/BoxCollider.h"
@@ -10,7 +10,7 @@
 #include "game/common/Messages.h"
 #include "game/mixing/EmitShineParticles.h"
 #include "game/mixing/ToolController.h"
-#include "ui/Button.h"
+#include "ui/Drag.h"
 #include "ui/Tween.h"
 
 ENG_REGISTER_ABSTRACT(ToolPattern, eng::Component) {
@@ -22,7 +22,7 @@ ENG_REGISTER_ABSTRACT(ToolPattern, eng::Component) {
 
 void ToolPattern::start() {
     isToolDone = false;
-    invoke("ActiveToolController", 1.f);
+    invoke(&ToolPattern::ActiveToolController, 1.f);
 }
 
 void ToolPattern::OnParentPress(eng::Object* gesture) {
@@ -46,8 +46,8 @@ void ToolPattern::DeactiveItem() {
 }
 
 void ToolPattern::onTriggerEnter(eng::BoxCollider& other) {
-    if (other.object().tag != kTargetTag) return;
-    OnBowlContact();
+    if (other.object().tag != targetTag()) return;
+    OnTargetContact();
 }
 
 eng::Object* ToolPattern::toolObject() const { return object().parent(); }
@@ -62,11 +62,13 @@ void ToolPattern::setControllerEnabled(bool on) const {
 }
 
 void ToolPattern::lockTool() const {
-    eng::Object* tool = toolObject();
-    if (!tool) return;
-    if (auto* c = tool->getComponent<ToolController>()) c->setEnabled(false);
-    if (auto* box = tool->getComponent<eng::BoxCollider>()) box->setEnabled(false);
-    if (auto* drag = tool->getComponent<ui::Drag>()) drag->setEnabled(false);
+    if (eng::Object* tool = toolObject()) lockObject(*tool);
+}
+
+void ToolPattern::lockObject(eng::Object& tool) {
+    if (auto* c = tool.getComponent<ToolController>()) c->setEnabled(false);
+    if (auto* box = tool.getComponent<eng::BoxCollider>()) box->setEnabled(false);
+    if (auto* drag = tool.getComponent<ui::Drag>()) drag->setEnabled(false);
 }
 
 void ToolPattern::glideTo(const eng::Ref<eng::Object>& spot) const {
@@ -87,6 +89,11 @@ void ToolPattern::playPosition(int index, bool forward) const {
 void ToolPattern::playPositionOf(eng::Object* obj, int index, bool forward) {
     if (obj)
         if (auto* t = ui::tweenAt<ui::TweenPosition>(*obj, index)) t->play(forward);
+}
+
+void ToolPattern::playScaleOf(eng::Object* obj, int index, bool forward) {
+    if (obj)
+        if (auto* t = ui::tweenAt<ui::TweenScale>(*obj, index)) t->play(forward);
 }
 
 void ToolPattern::stopRotation(int index) const {
@@ -125,12 +132,23 @@ void ToolPattern::onDisable() {
     if (loopOn_) stopLoop();
 }
 
+bool ToolPattern::holdsTarget(const eng::Object& root, const std::string& tag) {
+    if (root.tag == tag && root.getComponent<eng::BoxCollider>()) return true;
+    for (auto& child : root.children())
+        if (holdsTarget(*child, tag)) return true;
+    return false;
+}
+
 int ToolPattern::rotationCount(const eng::Object& obj) {
     return static_cast<int>(obj.getComponents<ui::TweenRotation>().size());
 }
 
 int ToolPattern::positionCount(const eng::Object& obj) {
     return static_cast<int>(obj.getComponents<ui::TweenPosition>().size());
+}
+
+int ToolPattern::scaleCount(const eng::Object& obj) {
+    return static_cast<int>(obj.getComponents<ui::TweenScale>().size());
 }
 
 void ToolPattern::validateTool(eng::SceneCheck& check, int rotations, int positions) const {

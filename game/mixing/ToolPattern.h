@@ -1,5 +1,6 @@
-// What every mixing tool shares: arming 1 s after it is first shown, the hand hint, docking
-// on the bowl, tween and picture helpers, and the hand-over to the mixing table.
+// What every draggable kitchen tool shares: arming 1 s after it is first shown, the hand hint,
+// docking on its target (the mixing bowl unless the tool names another), tween and picture
+// helpers, and the hand-over to the mixing table.
 #pragma once
 
 #include <string>
@@ -23,7 +24,7 @@ public:
     void OnParentPress(eng::Object* gesture);
     void OnParentRelease(eng::Object* gesture);
     // Arming: the tool object's controller, its box and this child's trigger box.
-    void ActiveToolController();
+    virtual void ActiveToolController();
     // Hand-over: hides the tool object, then tells the table (an active ancestor) to go on.
     void DeactiveItem();
 
@@ -34,11 +35,19 @@ public:
     void onTriggerEnter(eng::BoxCollider& other) override;
 
     static constexpr const char* kTargetTag = "bowl";
+    // Whether `root` or an object below it carries `tag` and a box a tool can touch.
+    static bool holdsTarget(const eng::Object& root, const std::string& tag);
+    // For tools that carry their component on the tool object itself (the shelf cups): the
+    // lock of the docking, and a scale tween of an object by index.
+    static void lockObject(eng::Object& tool);
+    static void playScaleOf(eng::Object* obj, int index, bool forward);
     static constexpr float kStep = 0.7f;  // docking glide and most step delays
 
 protected:
-    // The tool's own docking steps, once the contact is with the bowl.
-    virtual void OnBowlContact() = 0;
+    // The tag of the collider the tool docks on.
+    virtual const char* targetTag() const { return kTargetTag; }
+    // The tool's own docking steps, once the contact is with its target.
+    virtual void OnTargetContact() = 0;
 
     eng::Object* toolObject() const;
     ToolController* controller() const;
@@ -65,6 +74,7 @@ protected:
                      const std::string& field) const;
     static int rotationCount(const eng::Object& obj);
     static int positionCount(const eng::Object& obj);
+    static int scaleCount(const eng::Object& obj);
 
 private:
     bool loopOn_ = false;

@@ -1,5 +1,18 @@
-// Stand-in for the ad manager's interstitial call: a weak definition that the ads code
-// replaces with its own.
+// The shell's interstitial call, running the hook of the current run.
 #include "game/shell/Ads.h"
 
-__attribute__((weak)) void showInterstitial() {}
+#include "engine/PerContext.h"
+
+namespace {
+struct InterstitialHook {
+    std::function<void()> run;
+};
+}  // namespace
+
+void showInterstitial() {
+    if (InterstitialHook* h = eng::PerContext<InterstitialHook>::here(); h && h->run) h->run();
+}
+
+void setInterstitialHook(std::function<void()> hook) {
+    if (InterstitialHook* h = eng::PerContext<InterstitialHook>::here()) h->run = std::move(hook);
+}

@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "engine/Ref.h"
+#include "game/common/Singleton.h"
 #include "game/shell/Player.h"
-#include "game/shell/Singleton.h"
 
 class GameManager : public Singleton<GameManager> {
     ENG_COMPONENT(GameManager)

@@ -194,21 +194,33 @@ size_t Nav::GameStateChangedListenerCount() const { return std::atomic_load(&Gam
 
 // --- showing and hiding ---
 
+namespace {
+
+// A panel shows and hides between its two notices, whichever way the controller shows it.
+void appear(BasePanel& p) {
+    p.MenuWillAppear();
+    p.object().setActive(true);
+    p.MenuDidAppear();
+}
+
+void disappear(BasePanel& p) {
+    p.MenuWillDisappear();
+    p.object().setActive(false);
+    p.MenuDidDisappear();
+}
+
+}  // namespace
+
 void Nav::ShowPanel(BasePanel* bm) {
     if (!bm) return;
     if (mode == Mode::Objects) {
-        bm->MenuWillAppear();
-        bm->object().setActive(true);
-        bm->MenuDidAppear();
+        appear(*bm);
         return;
     }
     if (mode != Mode::Prefabs) return;
     auto it = createdPanels.find(bm->state);
     if (it != createdPanels.end() && it->second) {
-        BasePanel* live = it->second.get();
-        live->MenuWillAppear();
-        live->object().setActive(true);
-        live->MenuDidAppear();
+        appear(*it->second);
         return;
     }
     eng::Scene& scene = engine().scene();
@@ -226,18 +238,14 @@ void Nav::ShowPanel(BasePanel* bm) {
         scene.destroy(copyObj);
         return;
     }
-    copy->MenuWillAppear();
-    copyObj->setActive(true);
-    copy->MenuDidAppear();
+    appear(*copy);
     createdPanels[bm->state] = copy;
 }
 
 void Nav::HideMenu(BasePanel* bm) {
     if (!bm) return;
     if (mode == Mode::Objects) {
-        bm->MenuWillDisappear();
-        bm->object().setActive(false);
-        bm->MenuDidDisappear();
+        disappear(*bm);
         return;
     }
     if (mode != Mode::Prefabs) return;
@@ -246,9 +254,7 @@ void Nav::HideMenu(BasePanel* bm) {
     BasePanel* live = it->second.get();
     createdPanels.erase(it);
     if (!live) return;
-    live->MenuWillDisappear();
-    live->object().setActive(false);
-    live->MenuDidDisappear();
+    disappear(*live);
     engine().scene().destroy(&live->object());
 }
 

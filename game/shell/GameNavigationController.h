@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/PerContext.h"
 #include "engine/Ref.h"
 #include "engine/RegistryBuilder.h"
 
@@ -84,7 +85,7 @@ private:
     std::shared_ptr<const ListenerList> GameStateChanged = std::make_shared<const ListenerList>();
     ListenerId nextListenerId_ = 1;
 
-    static inline eng::Ref<GameNavigationController> instance;
+    static inline eng::ContextRef<GameNavigationController> instance;  // the current run's
 };
 
 using GameState = GameNavigationController::GameState;

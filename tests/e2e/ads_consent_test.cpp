@@ -36,7 +36,7 @@ struct Driver : e2e::Driver {
 using Lines = std::vector<std::string>;
 
 // A first launch on `data` that answers the privacy question with `answer` and quits cleanly.
-void answerAndQuit(const e2e::TempDir& data, const std::string& answer) {
+void answerAndQuit(const testutil::TempDir& data, const std::string& answer) {
     GameProcess game({"--ads-fill", "none"}, data.path());
     Driver d{game};
     d.advance(0.2);
@@ -113,7 +113,7 @@ TEST(AdsConsent, DisagreeingStoresZeroAndEveryRequestAsksForNpa) {
 }
 
 TEST(AdsConsent, ALaunchAfterAnAgreementSkipsTheQuestionAndShowsPlay) {
-    e2e::TempDir data;
+    testutil::TempDir data;
     answerAndQuit(data, "handler:agreetoPrivacy");
     GameProcess game({"--ads-latency", "0.1"}, data.path());
     Driver d{game};
@@ -130,7 +130,7 @@ TEST(AdsConsent, ALaunchAfterAnAgreementSkipsTheQuestionAndShowsPlay) {
 }
 
 TEST(AdsConsent, ALaunchAfterADisagreementAsksAgain) {
-    e2e::TempDir data;
+    testutil::TempDir data;
     answerAndQuit(data, "handler:disagreetoPrivacy");
     GameProcess game({}, data.path());
     Driver d{game};

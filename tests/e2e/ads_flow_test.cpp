@@ -63,7 +63,7 @@ TEST(AdsFlow, AFirstLaunchRunsFromThePrivacyAnswerToTheMixingTable) {
 }
 
 TEST(AdsFlow, ARewardFromTheServicesThreadUnlocksTheRecipeOnTheNextFrameAndForTheNextLaunch) {
-    e2e::TempDir data;
+    testutil::TempDir data;
     const std::string key = "Recipe3LeafRight2";
     {
         GameProcess game({}, data.path());

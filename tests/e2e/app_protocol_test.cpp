@@ -127,7 +127,7 @@ TEST(AppProtocol, EveryCommandAnswersWithItsFieldsAndRunsItsFrames) {
     Json ad = g.send({{"cmd", "ad"}, {"action", "close"}});
     EXPECT_EQ(ad.value("ok", true), false) << ad.dump();
 
-    e2e::TempDir shots;
+    testutil::TempDir shots;
     std::string png = shots.file("shot.png");
     expectKeys(g.send({{"cmd", "screenshot"}, {"path", png}}), {}, "screenshot");
     std::ifstream in(png, std::ios::binary);

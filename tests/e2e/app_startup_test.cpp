@@ -11,7 +11,7 @@
 #include "tests/e2e/support/SceneFile.h"
 
 using e2e::GameProcess;
-using e2e::TempDir;
+using testutil::TempDir;
 using Json = nlohmann::json;
 namespace fs = std::filesystem;
 
@@ -50,6 +50,7 @@ TEST(AppStartup, BadOptionsExitWithStatusTwoAndSayWhy) {
         {"--data-dir"},
         {"--no-such-option"},
         {"--headless=yes"},
+        {"--autoplay"},  // the driver plays already
     };
     for (const auto& args : cases) {
         GameProcess g(args);
@@ -63,8 +64,8 @@ TEST(AppStartup, HelpAndVersionPrintAndExit) {
     GameProcess help({"--help"});
     std::string text = help.output();
     EXPECT_EQ(help.wait(), 0);
-    for (const char* opt : {"--headless", "--automation", "--data-dir", "--pictures-dir", "--size", "--fps",
-                            "--now", "--seed", "--ads-latency", "--ads-fill", "--assets"})
+    for (const char* opt : {"--headless", "--automation", "--autoplay", "--data-dir", "--pictures-dir",
+                            "--size", "--fps", "--now", "--seed", "--ads-latency", "--ads-fill", "--assets"})
         EXPECT_NE(text.find(opt), std::string::npos) << opt << " missing from --help";
     GameProcess version({"--version"});
     EXPECT_EQ(version.output().rfind("muffora ", 0), 0u);

@@ -87,7 +87,7 @@ TEST(BookFlow, ALeafTurnsOverAndBackThenARecipeOpensTheMixingTableWithItsFruit) 
 }
 
 TEST(BookFlow, TheLockedRecipeOpensWithARewardedVideoAndStaysOpenAtTheNextLaunch) {
-    e2e::TempDir data;
+    testutil::TempDir data;
     {
         GameProcess game({}, data.path());
         Book b{game};

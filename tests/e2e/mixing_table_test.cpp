@@ -23,34 +23,12 @@ class MixingTable : public ::testing::Test, protected WithGame, protected e2e::D
 protected:
     MixingTable() : e2e::Driver(game) {}
 
-    std::string top() {
-        Json stack = state()["stack"];
-        return stack.empty() ? "" : stack.back().get<std::string>();
-    }
     int mixed() { return state()["play"].value("OnMixingItemNumber", -1); }
-    // Advances in small steps until `done` holds or `limit` seconds have passed.
-    template <class F>
-    bool waitFor(F done, double limit, double step = 0.1) {
-        for (double t = 0; t < limit; t += step) {
-            if (done()) return true;
-            advance(step);
-        }
-        return done();
-    }
     bool panelShown(const std::string& cls) {
         const Json panels = state()["panels"];
         for (auto& p : panels)
             if (p == cls) return true;
         return false;
-    }
-    int soundCount(const std::string& source, const std::string& event, const std::string& clipPrefix) {
-        int n = 0;
-        const Json events = send({{"cmd", "sounds"}})["events"];
-        for (auto& e : events)
-            if (e.value("source", "") == source && e.value("event", "") == event &&
-                e.value("clip", "").rfind(clipPrefix, 0) == 0)
-                ++n;
-        return n;
     }
 
     // Main menu -> recipe book -> the first recipe; false when the book cannot choose yet.

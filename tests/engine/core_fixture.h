@@ -4,16 +4,23 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "engine/Engine.h"
+#include "engine/PerContext.h"
 
 namespace coretest {
 
+// The notices of the running test, kept in its engine's context: each test starts with none.
+struct Journal {
+    std::vector<std::string> lines;
+};
 inline std::vector<std::string>& journal() {
-    static std::vector<std::string> lines;
-    return lines;
+    Journal* j = eng::PerContext<Journal>::here();
+    if (!j) throw std::logic_error("the journal needs the test's engine context to be current");
+    return j->lines;
 }
 
 // "Name#i": the object's name and the component's index on it.
@@ -31,10 +38,9 @@ inline void note(const eng::Component& c, const std::string& what) {
 class CoreTest : public ::testing::Test {
 protected:
     CoreTest() : engine(eng::EngineConfig{}) {
+        eng::setCurrentContext(&engine.context());
         engine.log().echo = false;
-        journal().clear();
     }
-    ~CoreTest() override { journal().clear(); }
 
     eng::Scene& scene() { return engine.scene(); }
     void frames(int n, float dt = 1.f / 60.f) {

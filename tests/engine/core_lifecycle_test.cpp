@@ -248,6 +248,7 @@ TEST(EngineEnd, ShutdownWritesTheSettingsOnceAndTheEngineStopsBeingCurrent) {
     std::vector<std::map<std::string, eng::SettingsStore::Value>> saves;
     {
         eng::Engine engine{eng::EngineConfig{}};
+        eng::setCurrentContext(&engine.context());
         engine.log().echo = false;
         EXPECT_EQ(&eng::current(), &engine);
         engine.settings().open(std::make_unique<RecordingStore>(&saves));

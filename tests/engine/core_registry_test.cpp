@@ -1,5 +1,6 @@
 // The class registry: field kinds deduced from member types, scene values read and rendered,
 // bad values refused with a reason, operations by name, and look-ups through the bases.
+#include <limits>
 #include <map>
 
 #include "tests/engine/core_fixture.h"
@@ -270,6 +271,18 @@ TEST_F(RegistryTest, ClassesAreKnownByNameWithTheirBases) {
     EXPECT_EQ(o->getComponent(*panel), c);
     EXPECT_EQ(o->addComponent(*panel), nullptr);
     EXPECT_EQ(logged("Component AbstractPanel cannot be added to 'Menu': the class is abstract"), 1);
+}
+
+TEST(FloatJson, FloatsReadAsTheirShortestDecimalAndNonNumbersAsNull) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const std::pair<float, const char*> cases[] = {
+        {0.1f, "0.1"},    {0.3f, "0.3"},
+        {-2.5f, "-2.5"},  {1.f / 3.f, "0.33333334"},
+        {-0.f, "0.0"},    {16777216.f, "16777216.0"},
+        {1e-7f, "1e-07"}, {inf, "null"},
+        {-inf, "null"},   {std::numeric_limits<float>::quiet_NaN(), "null"},
+    };
+    for (auto& [value, json] : cases) EXPECT_EQ(eng::floatJson(value).dump(), json) << value;
 }
 
 TEST(Rotation, EulerAnglesRoundTrip) {

@@ -1,5 +1,6 @@
 // Stepped routines: waits at 60 fps, end-of-frame steps, ownership (deactivation and destroy
 // stop them, disabling does not) and failures.
+#include <memory>
 #include <stdexcept>
 
 #include "engine/Routine.h"
@@ -10,11 +11,10 @@ using Lines = std::vector<std::string>;
 
 namespace {
 
-int g_framesDestroyed = 0;
-
-// Counts the coroutine frames that were torn down.
+// Counts the coroutine frames that were torn down (the count outlives the component).
 struct FrameGuard {
-    ~FrameGuard() { ++g_framesDestroyed; }
+    std::shared_ptr<int> count;
+    ~FrameGuard() { ++*count; }
 };
 
 class Stepper : public eng::Component {
@@ -22,9 +22,10 @@ class Stepper : public eng::Component {
 public:
     int steps = 0;
     std::vector<long long> stepFrames;
+    std::shared_ptr<int> framesDestroyed = std::make_shared<int>(0);
 
     eng::Routine every(float seconds) {
-        FrameGuard guard;
+        FrameGuard guard{framesDestroyed};
         while (true) {
             ++steps;
             stepFrames.push_back(engine().time().frameCount());
@@ -38,7 +39,7 @@ public:
         coretest::journal().push_back("after next draw");
     }
     eng::Routine hidesItself() {
-        FrameGuard guard;
+        FrameGuard guard{framesDestroyed};
         co_await eng::WaitNextFrame{};
         object().setActive(false);  // ends this very routine once it suspends
         ++steps;
@@ -55,8 +56,8 @@ ENG_REGISTER(Stepper, eng::Component) {}
 
 class RoutineTest : public CoreTest {
 protected:
-    RoutineTest() { g_framesDestroyed = 0; }
     Stepper* s = scene().createObject("R")->addComponent<Stepper>();
+    std::shared_ptr<int> framesDestroyed = s->framesDestroyed;
 };
 
 TEST_F(RoutineTest, ShortWaitStepsOncePerFrame) {
@@ -88,7 +89,7 @@ TEST_F(RoutineTest, DisablingKeepsRoutinesDeactivatingEndsThem) {
     frames(5);
     EXPECT_EQ(s->steps, 6);
     s->object().setActive(false);
-    EXPECT_EQ(g_framesDestroyed, 1);
+    EXPECT_EQ(*framesDestroyed, 1);
     frames(5);
     s->object().setActive(true);
     s->setEnabled(true);
@@ -101,7 +102,7 @@ TEST_F(RoutineTest, RoutineThatHidesItsOwnObjectEndsAtItsNextWait) {
     s->startRoutine(s->every(0.01f));
     frames(3);
     EXPECT_EQ(s->steps, 2) << "the hiding step finishes; nothing runs after it";
-    EXPECT_EQ(g_framesDestroyed, 2);
+    EXPECT_EQ(*framesDestroyed, 2);
 }
 
 TEST_F(RoutineTest, DeactivatingAParentEndsTheChildsRoutines) {
@@ -109,16 +110,16 @@ TEST_F(RoutineTest, DeactivatingAParentEndsTheChildsRoutines) {
     s->object().setParent(parent);
     s->startRoutine(s->every(0.01f));
     parent->setActive(false);
-    EXPECT_EQ(g_framesDestroyed, 1);
+    EXPECT_EQ(*framesDestroyed, 1);
 }
 
 TEST_F(RoutineTest, DestroyEndsRoutinesAtTheEndOfTheFrame) {
     s->startRoutine(s->every(0.01f));
     s->startRoutine(s->every(0.01f));
     scene().destroy(&s->object());
-    EXPECT_EQ(g_framesDestroyed, 0);
+    EXPECT_EQ(*framesDestroyed, 0);
     frames(1);
-    EXPECT_EQ(g_framesDestroyed, 2);
+    EXPECT_EQ(*framesDestroyed, 2);
 }
 
 TEST_F(RoutineTest, RoutineOnAnInactiveObjectDoesNotStart) {

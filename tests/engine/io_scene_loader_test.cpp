@@ -10,6 +10,8 @@
 #include <map>
 
 #include "engine/Engine.h"
+#include "engine/Message.h"
+#include "engine/PerContext.h"
 #include "engine/RegistryBuilderImpl.h"
 #include "engine/SceneLoader.h"
 
@@ -37,8 +39,14 @@ ENG_REGISTER(IoLoaderTarget, eng::Component) {
 }
 
 namespace {
-int awakes = 0;
-}
+// Awake notices of the running test's probes, kept in its engine's context.
+struct Awakes {
+    int count = 0;
+};
+int& awakes() { return eng::PerContext<Awakes>::here()->count; }
+// Received by IoLoaderTarget::Ping.
+const eng::Message kPing{"Ping"};
+}  // namespace
 
 class IoLoaderProbe : public eng::Component {
     ENG_COMPONENT(IoLoaderProbe)
@@ -61,7 +69,7 @@ public:
     // What the component saw when it woke.
     int awakeNumber = -1, awakeTargetValue = -1;
     void awake() override {
-        ++awakes;
+        ++awakes();
         awakeNumber = number;
         if (targetComp) awakeTargetValue = targetComp->value;
     }
@@ -96,8 +104,8 @@ protected:
     fs::path dir;
 
     void SetUp() override {
+        eng::setCurrentContext(&engine.context());
         engine.log().echo = false;
-        awakes = 0;
         dir = fs::temp_directory_path() / ("io_loader_" + std::to_string(::getpid()) + "_" +
                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
@@ -385,6 +393,24 @@ TEST_F(IoLoader, EachErrorNamesFileObjectAndFieldAndNothingIsLeft) {
         {"a template's error",
          {{"root.json", R"({ "templates": [ { "id": "t", "components": [ { "type": "Nope" } ] } ] })"}},
          {"root.json", "object 't'", "Nope"}},
+        {"binding to an operation the target's class lacks",
+         {{"root.json",
+           one(probe + R"("binding": { "target": "a", "component": "IoLoaderProbe", "op": "Ping" } })")}},
+         {"root.json", "object 'a'", "IoLoaderProbe.binding", "IoLoaderProbe has no operation 'Ping'"}},
+        {"binding to a class the target does not have",
+         {{"root.json",
+           one(probe + R"("binding": { "target": "b", "component": "IoLoaderTarget", "op": "Ping" } })")}},
+         {"root.json", "object 'a'", "IoLoaderProbe.binding", "'b' has no component IoLoaderTarget"}},
+        {"misspelt message in a binding",
+         {{"root.json", one(probe + R"("binding": { "event": "down", "message": "Pnig" } })")}},
+         {"root.json", "object 'a'", "IoLoaderProbe.binding", "unknown message 'Pnig'"}},
+        {"misspelt binding event",
+         {{"root.json", one(probe + R"("binding": { "event": "clik", "message": "Ping" } })")}},
+         {"root.json", "object 'a'", "IoLoaderProbe.binding",
+          "unknown event 'clik' (click, press, down, up or finished)"}},
+        {"message binding that also names an operation",
+         {{"root.json", one(probe + R"("binding": { "message": "Ping", "target": "a", "op": "Ping" } })")}},
+         {"root.json", "object 'a'", "IoLoaderProbe.binding", "sends its message upward"}},
     };
     for (const Case& c : cases) {
         fs::remove_all(dir);
@@ -403,8 +429,29 @@ TEST_F(IoLoader, EachErrorNamesFileObjectAndFieldAndNothingIsLeft) {
                              << allErrors();
         EXPECT_TRUE(scene.roots().empty()) << c.what;
         EXPECT_TRUE(scene.templates().empty()) << c.what;
-        EXPECT_EQ(awakes, 0) << c.what << ": nothing of a refused scene wakes";
+        EXPECT_EQ(awakes(), 0) << c.what << ": nothing of a refused scene wakes";
     }
+}
+
+// A declared message that no registered class receives would reach nothing in play: the
+// scene that could send it does not load, and loads again once the message is gone.
+TEST_F(IoLoader, DeclaredMessageWithoutAReceiverFailsTheLoad) {
+    write({{"root.json", R"({ "objects": [ { "id": "a", "components": [ { "type": "IoLoaderProbe",
+           "binding": { "event": "click", "message": "Ping" } } ] } ] })"}});
+    {
+        const eng::Message stray{"NobodyReceivesThis"};
+        EXPECT_FALSE(load());
+        ASSERT_EQ(check.errors().size(), 1u) << allErrors();
+        EXPECT_NE(check.errors()[0].find("root.json: message 'NobodyReceivesThis' is declared, but no "
+                                         "registered class has an operation of that name"),
+                  std::string::npos)
+            << check.errors()[0];
+    }
+    check = eng::SceneCheck();
+    ASSERT_TRUE(load()) << allErrors();
+    const eng::Binding& b = byId("a")->getComponent<IoLoaderProbe>()->binding;
+    ASSERT_NE(b.message, nullptr);
+    EXPECT_EQ(b.message, &kPing);
 }
 
 TEST_F(IoLoader, EveryErrorIsReportedNotOnlyTheFirst) {

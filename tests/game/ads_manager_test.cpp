@@ -11,7 +11,7 @@
 #include "game/ads/RewardedUnlock.h"
 #include "game/shell/Ads.h"
 #include "tests/game/ads_support.h"
-#include "tests/platform/TempDir.h"
+#include "tests/support/TempDir.h"
 #include "ui/Button.h"
 #include "ui/Picture.h"
 

@@ -25,10 +25,10 @@ struct AdsWorld : shelltest::World {
         c.links = &links;
         c.config = {"app-7", "unit-banner", "unit-interstitial", "unit-rewarded",
                     "https://example.com/privacy"};
+        installAdHooks();  // as the game's boot does
     }
     ~AdsWorld() {
         engine.shutdown();  // the ad manager goes before the service it holds ads of
-        adsContext() = {};
     }
 
     // One frame as the game runs it: the engine's frame, then the ad service's.

@@ -23,11 +23,11 @@ struct SoundWorld : World {
              "mixtureSound", "welldoneSound0", "welldoneSound1", "welldoneSound2"}));
         eng::Object* o = make("SoundManager");
         main = o->addComponent<eng::AudioSource>();
-        main->channel = "main";
+        main->channel = eng::AudioChannel::Main;
         main->loop = true;
         eng::Object* l = make("InGameLoop", "Untagged", o);
         loop = l->addComponent<eng::AudioSource>();
-        loop->channel = "loop";
+        loop->channel = eng::AudioChannel::Loop;
         loop->loop = true;
         sm = o->addComponent<SoundManager>();
         sm->inGameLoopAudioSource = loop;
@@ -149,7 +149,7 @@ TEST(AudioSoundManager, TheSameSeedDrawsTheSamePraise) {
         w.engine.audio().setClipFolder(shelltest::clipFolder({"a0", "a1", "a2", "a3"}));
         SoundManager* sm = w.make("SoundManager")->addComponent<SoundManager>();
         auto* main = sm->object().addComponent<eng::AudioSource>();
-        main->channel = "main";
+        main->channel = eng::AudioChannel::Main;
         sm->awsomeSound = {{"a0"}, {"a1"}, {"a2"}, {"a3"}};
         size_t m = w.engine.audio().events().size();
         for (int i = 0; i < 12; ++i) sm->PlayAwsomeSound();

@@ -14,7 +14,8 @@
 #include "game/shell/GameManager.h"
 #include "game/shell/GameNavigationController.h"
 #include "tests/game/shell_support.h"
-#include "ui/Button.h"
+#include "ui/Bindings.h"
+#include "ui/Label.h"
 #include "ui/Picture.h"
 #include "ui/Tween.h"
 
@@ -45,7 +46,7 @@ struct BookWorld : World {
             shelltest::clipFolder({"buttonClickSound", "doorClickSound", "magicalSound"}));
         gm = make("GameManager", "GameManager")->addComponent<GameManager>();
         eng::Object* so = make("SoundManager");
-        so->addComponent<eng::AudioSource>()->channel = "main";
+        so->addComponent<eng::AudioSource>()->channel = eng::AudioChannel::Main;
         auto* sound = so->addComponent<SoundManager>();
         sound->buttonClickSound = {"buttonClickSound"};
         sound->doorClickSound = {"doorClickSound"};
@@ -358,13 +359,13 @@ TEST(MenusBook, TheLoadCheckRefusesRecipesAndLeavesTheBookCannotUse) {
         leaf->addComponent<ui::TweenPosition>();
         w.make("Back", "Untagged", leaf)->addComponent<ui::Texture>();
         leaf->addComponent<ui::Bindings>()->bindings.push_back(
-            {"click", panel, "SelectionScrene", "OnClickPageRight", leaf, 0});
+            {eng::BindingEvent::Click, panel, "SelectionScrene", "OnClickPageRight", leaf, 0});
 
         eng::Object* r = w.make("Recipe", c.tag, leaf);
         r->addComponent<ui::Texture>()->picture = {c.picture};
         w.make("Glow", "Untagged", r);
         r->addComponent<ui::Bindings>()->bindings.push_back(
-            {"click", panel, "SelectionScrene", "OnPageClick", r, 0});
+            {eng::BindingEvent::Click, panel, "SelectionScrene", "OnPageClick", r, 0});
 
         eng::SceneCheck check;
         book->validate(check);

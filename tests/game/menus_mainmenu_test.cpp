@@ -22,7 +22,7 @@ struct MenuWorld : World {
         if (agreed >= 0) engine.settings().setInt("agreedprivacy", agreed);
         engine.audio().setClipFolder(shelltest::clipFolder({"buttonClickSound"}));
         eng::Object* so = make("SoundManager");
-        so->addComponent<eng::AudioSource>()->channel = "main";
+        so->addComponent<eng::AudioSource>()->channel = eng::AudioChannel::Main;
         so->addComponent<SoundManager>()->buttonClickSound = {"buttonClickSound"};
 
         nav = make("GameNavigationController", "GameNavigationController")

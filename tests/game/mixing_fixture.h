@@ -10,7 +10,6 @@
 
 #include "engine/Engine.h"
 #include "engine/Object.h"
-#include "game/shell/Singleton.h"
 #include "ui/Renderer.h"
 
 // Pictures of given pixel sizes for the game to look up while the scope lasts, so a resize to
@@ -54,7 +53,7 @@ protected:
     eng::Engine engine{config()};
 
     MixingFixture() {
-        singleton_detail::resetAll();  // every test is a fresh run of the game
+        eng::setCurrentContext(&engine.context());  // every test is a fresh run of the game
         engine.log().echo = false;
         engine.audio().setClipFolder(clipFolder());
     }

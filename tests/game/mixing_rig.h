@@ -11,7 +11,7 @@
 #include "game/audio/SoundManager.h"
 #include "game/mixing/EmitShineParticles.h"
 #include "game/mixing/ToolController.h"
-#include "ui/Button.h"
+#include "ui/Drag.h"
 #include "ui/Picture.h"
 #include "ui/Tween.h"
 
@@ -113,10 +113,10 @@ public:
     void sounds() {
         eng::Object* sm = scene_.createObject("SoundManager");
         auto* main = sm->addComponent<eng::AudioSource>();
-        main->channel = "main";
+        main->channel = eng::AudioChannel::Main;
         eng::Object* loop = make("LoopSource", sm, {});
         auto* loopSource = loop->addComponent<eng::AudioSource>();
-        loopSource->channel = "loop";
+        loopSource->channel = eng::AudioChannel::Loop;
         loopSource->loop = true;
         auto* m = sm->addComponent<SoundManager>();
         m->inGameLoopAudioSource = loopSource;
@@ -127,7 +127,7 @@ public:
         m->buttonClickSound = eng::ClipName{"buttonClickSound"};
         eng::Object* shine = scene_.createObject("Shine");
         auto* s = shine->addComponent<eng::AudioSource>();
-        s->channel = "shine";
+        s->channel = eng::AudioChannel::Shine;
         s->clip = eng::ClipName{"shine"};
         shine->addComponent<EmitShineParticles>();
     }

@@ -15,7 +15,7 @@ protected:
     void makeShine() {
         shineObject = scene().createObject("Shine");
         source = shineObject->addComponent<eng::AudioSource>();
-        source->channel = "shine";
+        source->channel = eng::AudioChannel::Shine;
         source->clip = eng::ClipName{"shine"};
         burst = shineObject->addComponent<EmitShineParticles>();
     }

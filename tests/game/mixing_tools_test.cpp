@@ -11,6 +11,7 @@
 #include "game/mixing/PourTool.h"
 #include "tests/game/mixing_fixture.h"
 #include "tests/game/mixing_rig.h"
+#include "ui/FrameAnimation.h"
 
 ENG_REGISTER(HandOverCounter, eng::Component) { r.op("ActiveNextITem", &HandOverCounter::ActiveNextITem); }
 
@@ -123,7 +124,7 @@ protected:
         r.comp->palcement = spot;
         r.comp->flourBowl = layer;
         if (kFlour) {
-            r.rotation(1)->style = "pingPong";
+            r.rotation(1)->style = ui::TweenStyle::PingPong;
             r.rotation(1)->duration = 0.1f;
         }
         this->showAndArm(r);
@@ -254,7 +255,7 @@ protected:
         // The knock stays near the rim, clear of the bowl, as in the scene.
         r.position(2)->from = {120.f, 0.f, 0.f};
         r.position(2)->to = {115.f, -10.f, 0.f};
-        r.position(2)->style = "pingPong";
+        r.position(2)->style = ui::TweenStyle::PingPong;
         r.position(2)->duration = 0.12f;
         anim = r.child->addComponent<ui::FrameAnimation>();
         anim->frames = {eng::PictureName{"egg_break_0"}, eng::PictureName{"egg_break_1"},

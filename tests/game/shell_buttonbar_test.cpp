@@ -41,7 +41,7 @@ struct BarWorld : World {
         gm->isSoundPaused = soundPaused;
         eng::Object* so = make("SoundManager");
         main = so->addComponent<eng::AudioSource>();
-        main->channel = "main";
+        main->channel = eng::AudioChannel::Main;
         so->addComponent<SoundManager>();
         barObj = make("ButtonBar");
         barObj->setActive(false);

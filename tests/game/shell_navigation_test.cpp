@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/PerContext.h"
 #include "engine/RegistryBuilderImpl.h"
 #include "engine/SceneLoader.h"
 #include "game/audio/SoundManager.h"
@@ -22,16 +23,20 @@ using Mode = GameNavigationController::Mode;
 class ProbePanel : public BasePanel {
     ENG_COMPONENT(ProbePanel)
 public:
-    static inline std::vector<std::string> journal;
-    static inline int starts = 0;
-    void start() override { ++starts; }
+    // What the panels of the running test noted, kept in its engine's context.
+    struct Notes {
+        std::vector<std::string> journal;
+        int starts = 0;
+    };
+    static Notes& notes() { return *eng::PerContext<Notes, ProbePanel>::here(); }
+    void start() override { ++notes().starts; }
     void MenuWillAppear() override { note("will-appear"); }
     void MenuDidAppear() override { note("did-appear"); }
     void MenuWillDisappear() override { note("will-disappear"); }
     void MenuDidDisappear() override { note("did-disappear"); }
 
 private:
-    void note(const char* what) { journal.push_back(std::string(what) + " " + gameStateName(state)); }
+    void note(const char* what) { notes().journal.push_back(std::string(what) + " " + gameStateName(state)); }
 };
 ENG_REGISTER(ProbePanel, BasePanel) {}
 
@@ -49,17 +54,15 @@ struct NavWorld : World {
 
     explicit NavWorld(Mode mode, std::vector<GameState> states = kGamePanels,
                       GameState popup = GameState::ExitPopUp, bool withCamera = true) {
-        ProbePanel::journal.clear();
-        ProbePanel::starts = 0;
         camera = make("Camera", withCamera ? "Camera" : "Untagged");
         camera->localPosition = {5.f, 0.f, 0.f};
         camera->localScale = {2.f, 2.f, 1.f};
         gm = make("GameManager", "GameManager")->addComponent<GameManager>();
         eng::Object* so = make("SoundManager");
-        so->addComponent<eng::AudioSource>()->channel = "main";
+        so->addComponent<eng::AudioSource>()->channel = eng::AudioChannel::Main;
         eng::Object* loop = make("InGameLoop", "Untagged", so);
         auto* loopSource = loop->addComponent<eng::AudioSource>();
-        loopSource->channel = "loop";
+        loopSource->channel = eng::AudioChannel::Loop;
         sound = so->addComponent<SoundManager>();
         sound->inGameLoopAudioSource = loopSource;
         eng::Object* navObj = make("GameNavigationController", "GameNavigationController");
@@ -124,7 +127,7 @@ TEST_P(ShellNavigationModes, StartUpRegistersInOrderAndShowsOnlyTheInitialPanel)
     EXPECT_EQ(w.stack(), S{"MainMenu"});
     EXPECT_EQ(w.shown(), S{"MainMenu"});
     EXPECT_EQ(w.startRaised, std::vector<GameState>{GameState::MainMenu});
-    EXPECT_EQ(ProbePanel::starts, 1);
+    EXPECT_EQ(ProbePanel::notes().starts, 1);
     if (GetParam() == Mode::Prefabs)
         for (auto& p : w.nav->panels) EXPECT_FALSE(p->object().activeSelf()) << p->object().name;
 }
@@ -186,18 +189,18 @@ TEST_P(ShellNavigationModes, TheStateChangeIsRaisedAfterTheStackMovesAndBeforeTh
 
 TEST_P(ShellNavigationModes, APopupKeepsThePanelBelowShown) {
     NavWorld w(GetParam(), {GameState::MainMenu, GameState::ExitPopUp});
-    ProbePanel::journal.clear();
+    ProbePanel::notes().journal.clear();
     w.nav->PushPanel(GameState::ExitPopUp);
     w.frame();
     EXPECT_EQ(w.shown(), (S{"MainMenu", "ExitPopUp"}));
-    EXPECT_EQ(ProbePanel::journal, (S{"will-appear ExitPopUp", "did-appear ExitPopUp"}));
-    ProbePanel::journal.clear();
+    EXPECT_EQ(ProbePanel::notes().journal, (S{"will-appear ExitPopUp", "did-appear ExitPopUp"}));
+    ProbePanel::notes().journal.clear();
     w.nav->PopMenu();
     w.frame();
     EXPECT_EQ(w.shown(), S{"MainMenu"});
     // The panel below was never hidden: it is shown again and its appear hooks run again.
-    EXPECT_EQ(ProbePanel::journal, (S{"will-disappear ExitPopUp", "did-disappear ExitPopUp",
-                                      "will-appear MainMenu", "did-appear MainMenu"}));
+    EXPECT_EQ(ProbePanel::notes().journal, (S{"will-disappear ExitPopUp", "did-disappear ExitPopUp",
+                                              "will-appear MainMenu", "did-appear MainMenu"}));
 }
 
 TEST_P(ShellNavigationModes, BackKeyPopsOrQuitsUnlessPausedOrBlocked) {
@@ -307,7 +310,7 @@ TEST(ShellNavigation, PrefabsMakeAFreshCopyAtEachShowingUnderTheCamera) {
     EXPECT_TRUE(w.nav->createdPanels.count(GameState::SelectionScene));
     // Every copy hidden on the way is gone by the end of the frame; each showing ran a first run.
     EXPECT_EQ(w.engine.scene().findObjectsOfType<ProbePanel>(true).size(), 1u);
-    EXPECT_EQ(ProbePanel::starts, 8);  // menu, book, menu, book, mixing, pouring, baking, book again
+    EXPECT_EQ(ProbePanel::notes().starts, 8);  // menu, book, menu, book, mixing, pouring, baking, book again
     EXPECT_EQ(w.camera->childCount(), 1u);
 }
 
@@ -327,7 +330,7 @@ TEST(ShellNavigation, ObjectsModeShowsTheSamePanelObjectAgain) {
     w.nav->PopMenu();
     w.frame();
     EXPECT_TRUE(menu->object().activeSelf());
-    EXPECT_EQ(ProbePanel::starts, 2);  // menu and book, each once
+    EXPECT_EQ(ProbePanel::notes().starts, 2);  // menu and book, each once
 }
 
 TEST(ShellNavigation, ListenersAreASnapshotWhileTheEventIsRaised) {

@@ -1,26 +1,12 @@
-// The shell test worlds, and a clean class-level singleton state before every test of this
-// program (each test is a new run of the game).
+// The shell test worlds: each is a new run of the game, with a context of its own.
 #include "tests/game/shell_support.h"
-
-#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "engine/Settings.h"
-#include "game/shell/Singleton.h"
 
 namespace shelltest {
-
-namespace {
-class FreshRun : public ::testing::EmptyTestEventListener {
-    void OnTestStart(const ::testing::TestInfo&) override { singleton_detail::resetAll(); }
-};
-const bool kListening = [] {
-    ::testing::UnitTest::GetInstance()->listeners().Append(new FreshRun);
-    return true;
-}();
-}  // namespace
 
 eng::EngineConfig config(const std::string& now, unsigned seed) {
     eng::EngineConfig c;
@@ -29,8 +15,8 @@ eng::EngineConfig config(const std::string& now, unsigned seed) {
     return c;
 }
 
-World::World(const std::string& now, unsigned seed)
-    : engine((singleton_detail::resetAll(), config(now, seed))) {
+World::World(const std::string& now, unsigned seed) : engine(config(now, seed)) {
+    eng::setCurrentContext(&engine.context());
     engine.log().echo = false;
     engine.settings().open(eng::makeMemoryStore());
 }

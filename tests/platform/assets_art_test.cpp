@@ -102,6 +102,46 @@ const Pic catalogue[] = {
     {"ad_interstitial", 1280, 720},
     {"ad_rewarded", 1280, 720},
     {"ad_close", 80, 80},
+    {"cream_0", 320, 400},
+    {"bag_cream_0", 170, 250},
+    {"cream_btn_0", 110, 110},
+    {"cream_1", 320, 400},
+    {"bag_cream_1", 170, 250},
+    {"cream_btn_1", 110, 110},
+    {"cream_2", 320, 400},
+    {"bag_cream_2", 170, 250},
+    {"cream_btn_2", 110, 110},
+    {"cream_3", 320, 400},
+    {"bag_cream_3", 170, 250},
+    {"cream_btn_3", 110, 110},
+    {"cream_4", 320, 400},
+    {"bag_cream_4", 170, 250},
+    {"cream_btn_4", 110, 110},
+    {"piping_bag", 170, 250},
+    {"sprinkle_0", 320, 400},
+    {"sprinkle_btn_0", 110, 110},
+    {"sprinkle_1", 320, 400},
+    {"sprinkle_btn_1", 110, 110},
+    {"sprinkle_2", 320, 400},
+    {"sprinkle_btn_2", 110, 110},
+    {"sprinkle_3", 320, 400},
+    {"sprinkle_btn_3", 110, 110},
+    {"sprinkle_4", 320, 400},
+    {"sprinkle_btn_4", 110, 110},
+    {"sprinkle_5", 320, 400},
+    {"sprinkle_btn_5", 110, 110},
+    {"btn_bin", 110, 110},
+    {"btn_camera", 120, 120},
+    {"btn_share", 120, 120},
+    {"btn_postcard", 120, 120},
+    {"btn_to_sprinkles", 220, 110},
+    {"btn_done", 220, 110},
+    {"btn_play_again", 280, 110},
+    {"button_tray_tall", 160, 600},
+    {"button_tray_short", 160, 420},
+    {"final_bg", 1280, 720},
+    {"final_stars", 900, 620},
+    {"flash_white", 1280, 720},
 };
 
 uint8_t alphaAt(const plat::Image& img, int x, int y) {
@@ -154,6 +194,32 @@ TEST(AssetsArt, FullScreenBackgroundsAreOpaqueAndOverlaysAreNot) {
             else
                 EXPECT_LT(a, 255) << p.name << " should let the screen show at its corners";
         }
+    }
+}
+
+// How many of `top`'s visible pixels lie where `under` shows nothing (both of one size; -1
+// when the sizes differ).
+int pixelsOutside(const std::string& top, const std::string& under) {
+    plat::Image a, b;
+    std::string error;
+    EXPECT_TRUE(plat::rasterizeSvg(artDir + top + ".svg", 1.0f, a, error)) << error;
+    EXPECT_TRUE(plat::rasterizeSvg(artDir + under + ".svg", 1.0f, b, error)) << error;
+    if (a.width != b.width || a.height != b.height) return -1;
+    int outside = 0;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x) outside += alphaAt(a, x, y) > 128 && alphaAt(b, x, y) < 16;
+    return outside;
+}
+
+TEST(AssetsArt, CupcakeLayersStackInOneBox) {
+    // Stacked at one centre, the sprinkles lie on the cream (the cherry sits on its tip) and
+    // the cream in the bag stays inside the bag.
+    for (int n = 0; n < 5; ++n)
+        EXPECT_EQ(pixelsOutside("sprinkle_" + std::to_string(n), "cream_0"), 0) << "sprinkle_" << n;
+    EXPECT_GE(pixelsOutside("sprinkle_5", "cream_0"), 0);
+    for (int n = 0; n < 5; ++n) {
+        EXPECT_EQ(pixelsOutside("cream_" + std::to_string(n), "cream_0"), 0) << "every cream has one shape";
+        EXPECT_EQ(pixelsOutside("bag_cream_" + std::to_string(n), "piping_bag"), 0) << "bag_cream_" << n;
     }
 }
 

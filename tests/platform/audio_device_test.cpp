@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "platform/AudioDevice.h"
-#include "tests/platform/TempDir.h"
 #include "tests/platform/WavFile.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

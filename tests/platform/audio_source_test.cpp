@@ -6,8 +6,8 @@
 
 #include "engine/Audio.h"
 #include "engine/Engine.h"
-#include "tests/platform/TempDir.h"
 #include "tests/platform/WavFile.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ protected:
     }
 
     // A source whose fields are set before it wakes, as the scene loader does.
-    eng::AudioSource* source(const std::string& objectName, const std::string& channel,
+    eng::AudioSource* source(const std::string& objectName, eng::AudioChannel channel,
                              const std::string& clip = "", bool playOnAwake = false) {
         eng::Object* obj = engine->scene().createObject(objectName);
         obj->setActive(false);
@@ -50,7 +50,7 @@ protected:
 };
 
 TEST_F(AudioSourceTest, EveryCallIsJournalledInOrder) {
-    eng::AudioSource* main = source("SoundManager", "main");
+    eng::AudioSource* main = source("SoundManager", eng::AudioChannel::Main);
     main->setClip(eng::ClipName{"menuBGSound"});
     EXPECT_FALSE(main->isPlaying());  // a clip alone does not start the music
     main->play();
@@ -76,10 +76,10 @@ TEST_F(AudioSourceTest, EveryCallIsJournalledInOrder) {
 }
 
 TEST_F(AudioSourceTest, SourcesAreNamedByChannelElseByObjectAndPlayIndependently) {
-    eng::AudioSource* main = source("SoundManager", "main", "menuBGSound");
-    eng::AudioSource* loop = source("LoopSource", "loop", "PouringSound");
-    eng::AudioSource* shine = source("Shine", "shine", "shine");
-    eng::AudioSource* other = source("Oven", "", "PouringSound");
+    eng::AudioSource* main = source("SoundManager", eng::AudioChannel::Main, "menuBGSound");
+    eng::AudioSource* loop = source("LoopSource", eng::AudioChannel::Loop, "PouringSound");
+    eng::AudioSource* shine = source("Shine", eng::AudioChannel::Shine, "shine");
+    eng::AudioSource* other = source("Oven", eng::AudioChannel::None, "PouringSound");
     EXPECT_EQ(main->sourceName(), "main");
     EXPECT_EQ(loop->sourceName(), "loop");
     EXPECT_EQ(shine->sourceName(), "shine");
@@ -100,10 +100,10 @@ TEST_F(AudioSourceTest, SourcesAreNamedByChannelElseByObjectAndPlayIndependently
 }
 
 TEST_F(AudioSourceTest, PlayOnAwakeStartsWhenTheObjectFirstWakes) {
-    eng::AudioSource* main = source("SoundManager", "main", "menuBGSound", true);
+    eng::AudioSource* main = source("SoundManager", eng::AudioChannel::Main, "menuBGSound", true);
     EXPECT_TRUE(main->isPlaying());
     EXPECT_EQ(journal(), std::vector<std::string>{"main play menuBGSound"});
-    eng::AudioSource* quiet = source("Quiet", "loop", "PouringSound", false);
+    eng::AudioSource* quiet = source("Quiet", eng::AudioChannel::Loop, "PouringSound", false);
     EXPECT_FALSE(quiet->isPlaying());
     EXPECT_EQ(journal().size(), 1u);
 }
@@ -114,7 +114,7 @@ TEST_F(AudioSourceTest, MissingClipsAreSilentWithOneWarningEach) {
     for (const char* name : {"", "nope", "../sounds/shine", "/etc/passwd", ".hidden"})
         EXPECT_FALSE(audio.hasClip(name)) << name;
 
-    eng::AudioSource* main = source("SoundManager", "main");
+    eng::AudioSource* main = source("SoundManager", eng::AudioChannel::Main);
     main->playOneShot(eng::ClipName{"nope"});
     main->playOneShot(eng::ClipName{"nope"});
     main->playOneShot(eng::ClipName{""});
@@ -149,11 +149,44 @@ TEST_F(AudioSourceTest, FieldsAreKnownToTheSceneByName) {
         eng::FieldKind kind;
     } cases[] = {{"clip", eng::FieldKind::Clip},        {"loop", eng::FieldKind::Bool},
                  {"playOnAwake", eng::FieldKind::Bool}, {"mute", eng::FieldKind::Bool},
-                 {"volume", eng::FieldKind::Float},     {"channel", eng::FieldKind::String}};
+                 {"volume", eng::FieldKind::Float},     {"channel", eng::FieldKind::Enum}};
     for (const auto& c : cases) {
         const eng::FieldInfo* f = cls.findField(c.name);
         ASSERT_NE(f, nullptr) << c.name;
         EXPECT_EQ(f->kind, c.kind) << c.name;
+    }
+}
+
+// The scene names a channel by its word; an ordinary source leaves it empty, and a word that
+// is no channel is refused with the list of channels.
+TEST_F(AudioSourceTest, ChannelsAreReadFromTheirWords) {
+    struct NoRefs : eng::RefResolver {
+        eng::Object* resolve(const std::string&) override { return nullptr; }
+    } refs;
+    const eng::FieldInfo* f = eng::AudioSource::staticClass().findField("channel");
+    ASSERT_NE(f, nullptr);
+    struct Case {
+        const char* word;
+        const char* error;  // empty: read, and rendered back as the same word
+    } cases[] = {{"main", ""},
+                 {"loop", ""},
+                 {"shine", ""},
+                 {"", ""},
+                 {"voice", "unknown channel 'voice' (\"\", main, loop or shine)"},
+                 {"Main", "unknown channel 'Main'"}};
+    for (const Case& c : cases) {
+        eng::AudioSource* s = source(std::string("Source-") + c.word, eng::AudioChannel::Loop);
+        std::string error;
+        const bool ok = f->set(*s, eng::Json(c.word), refs, error);
+        if (!*c.error) {
+            EXPECT_TRUE(ok) << c.word << ": " << error;
+            EXPECT_EQ(f->get(*s), eng::Json(c.word));
+            EXPECT_EQ(s->sourceName(), *c.word ? c.word : "Source-");
+        } else {
+            EXPECT_FALSE(ok) << c.word;
+            EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+            EXPECT_EQ(s->channel, eng::AudioChannel::Loop) << "a refused word leaves the channel as it was";
+        }
     }
 }
 

@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "platform/Platform.h"
-#include "tests/platform/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

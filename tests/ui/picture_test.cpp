@@ -8,6 +8,8 @@
 #include "engine/SceneLoader.h"
 #include "tests/ui/ui_fixture.h"
 #include "ui/Button.h"
+#include "ui/FrameAnimation.h"
+#include "ui/Label.h"
 
 namespace {
 
@@ -52,7 +54,7 @@ TEST_F(PictureTest, AlphaIsStoredAsSet) {
 }
 
 TEST_F(PictureTest, SceneFileFieldsAndChecks) {
-    uitest::TempFolder dir;
+    testutil::TempDir dir;
     const std::string file = dir.write("scene.json", R"({"objects": [
         {"id": "bar", "name": "Bar", "components": [
             {"type": "Texture", "picture": "layer", "fill": 1.3, "alpha": 1.7, "depth": 4,
@@ -68,7 +70,7 @@ TEST_F(PictureTest, SceneFileFieldsAndChecks) {
     EXPECT_EQ(bar->alpha(), 1.7f);
     EXPECT_EQ(bar->depth, 4);
     EXPECT_TRUE(bar->mirrored);
-    EXPECT_EQ(bar->fillDirection, "horizontal");
+    EXPECT_EQ(bar->fillDirection, ui::FillDirection::Horizontal);
     EXPECT_EQ(bar->pictureName(), "layer");
     int depth = 0;
     EXPECT_TRUE(bar->drawDepth(depth));
@@ -87,13 +89,15 @@ TEST_F(PictureTest, SceneChecksNameTheBadField) {
         {R"({"type": "Texture", "fillDirection": "diagonal"})", "unknown fill direction 'diagonal'"},
         {R"({"type": "TweenPosition", "curve": "bouncy"})", "unknown curve 'bouncy'"},
         {R"({"type": "TweenScale", "style": "twice"})", "unknown style 'twice'"},
+        {R"({"type": "TweenScale", "onFinished": [{"event": "finished", "target": "o", "op": "Jump"}]})",
+         "field 'TweenScale.onFinished': binding Jump: 'o' has no component with that operation"},
         {R"({"type": "TweenAlpha"})", "needs a Texture or Sprite"},
         {R"({"type": "FrameAnimation", "frames": ["a", "gone"]})", "frame 1: unknown picture 'gone'"},
         {R"({"type": "Button", "normalSprite": "a", "pressedSprite": "b"})", "unknown picture 'b'"},
         {R"({"type": "Label", "text": "x", "fontSize": 0})", "must be 1 to 512"},
     };
     for (const Case& c : cases) {
-        uitest::TempFolder dir;
+        testutil::TempDir dir;
         const std::string file =
             dir.write("scene.json", std::string(R"({"objects": [{"id": "o", "name": "O", "components": [)") +
                                         c.component + "]}]}");

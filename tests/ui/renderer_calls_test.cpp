@@ -6,6 +6,7 @@
 
 #include "platform/Platform.h"
 #include "tests/ui/ui_fixture.h"
+#include "ui/Label.h"
 #include "ui/Picture.h"
 #include "ui/Renderer.h"
 
@@ -37,7 +38,7 @@ public:
 
 class RendererCallsTest : public UiFixture {
 protected:
-    uitest::TempFolder dir;
+    testutil::TempDir dir;
     ui::ArtLibrary art{dir.path()};
     RecordingVideo video;
     ui::Renderer renderer{video, art};

@@ -30,7 +30,7 @@ std::string svg(int w, int h, const std::string& body) {
 
 class RendererTest : public UiFixture {
 protected:
-    uitest::TempFolder dir;
+    testutil::TempDir dir;
     ui::ArtLibrary art{dir.path()};
     std::unique_ptr<plat::Video> video;
     std::unique_ptr<ui::Renderer> renderer;
@@ -149,7 +149,7 @@ TEST_F(RendererTest, FillCropsThePictureFromTheBottomOrTheLeft) {
     auto* vertical = picture("bands", {-200.f, 0.f, 0.f});  // screen x 390..490, y 260..460
     vertical->setFillAmount(0.5f);
     auto* horizontal = picture("split", {200.f, 0.f, 0.f});  // screen x 740..940, y 310..410
-    horizontal->fillDirection = "horizontal";
+    horizontal->fillDirection = ui::FillDirection::Horizontal;
     horizontal->setFillAmount(0.25f);
     draw();
     EXPECT_EQ(at(440, 420), kRed);  // the bottom half stays where it was

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "tests/ui/ui_fixture.h"
+#include "ui/Bindings.h"
 #include "ui/Picture.h"
 
 namespace {
@@ -91,7 +92,7 @@ TEST_F(TweenTest, OnceEndDisablesAndRunsFinishedBindings) {
     auto* rec = target->addComponent<uitest::Recorder>();
     auto* t = slide();
     eng::Binding b;
-    b.event = "finished";
+    b.event = eng::BindingEvent::Finished;
     b.target = target;
     b.op = "Hit";
     t->onFinished.push_back(b);
@@ -134,36 +135,39 @@ TEST_F(TweenTest, DelayHoldsTheStart) {
 }
 
 TEST_F(TweenTest, CurvesShapeTheValue) {
+    using C = ui::TweenCurve;
     struct Case {
-        const char* curve;
+        C curve;
         float at25;
-    } cases[] = {{"linear", 25.f}, {"easeIn", 6.25f}, {"easeOut", 43.75f}, {"easeInOut", 15.625f}};
+    } cases[] = {{C::Linear, 25.f}, {C::EaseIn, 6.25f}, {C::EaseOut, 43.75f}, {C::EaseInOut, 15.625f}};
     auto* t = slide(false);
     for (const Case& c : cases) {
         t->curve = c.curve;
         t->sample(0.25f);
-        EXPECT_NEAR(x(), c.at25, 1e-3f) << c.curve;
+        EXPECT_NEAR(x(), c.at25, 1e-3f) << eng::enumWord(c.curve);
     }
 }
 
 TEST_F(TweenTest, LoopWrapsAndPingPongBounces) {
+    using S = ui::TweenStyle;
     struct Case {
-        const char* style;
+        S style;
         int frames;
         float factor;
         bool forward;
     } cases[] = {
-        {"loop", 90, 0.5f, true},        {"loop", 135, 0.25f, true},     {"pingPong", 90, 0.5f, false},
-        {"pingPong", 105, 0.25f, false}, {"pingPong", 135, 0.25f, true},
+        {S::Loop, 90, 0.5f, true},        {S::Loop, 135, 0.25f, true},     {S::PingPong, 90, 0.5f, false},
+        {S::PingPong, 105, 0.25f, false}, {S::PingPong, 135, 0.25f, true},
     };
     for (const Case& c : cases) {
-        eng::Object* o = make(std::string("Looper-") + c.style);
+        const std::string style = eng::enumWord(c.style);
+        eng::Object* o = make("Looper-" + style);
         auto* t = o->addComponent<ui::TweenScale>();
         t->to = {2.f, 2.f, 2.f};
         t->style = c.style;
         frames(c.frames);
-        EXPECT_NEAR(t->factor(), c.factor, 1e-3f) << c.style << " " << c.frames;
-        EXPECT_EQ(t->forward(), c.forward) << c.style << " " << c.frames;
+        EXPECT_NEAR(t->factor(), c.factor, 1e-3f) << style << " " << c.frames;
+        EXPECT_EQ(t->forward(), c.forward) << style << " " << c.frames;
         EXPECT_TRUE(t->enabled());
         engine.scene().destroy(o);
     }

@@ -1,5 +1,5 @@
-// A small engine for the UI tests (frames stepped by hand), a temporary folder, and a
-// component that records the operations bindings call on it.
+// A small engine for the UI tests (frames stepped by hand) and a component that records the
+// operations bindings call on it.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,31 +12,9 @@
 
 #include "engine/Engine.h"
 #include "engine/Object.h"
+#include "tests/support/TempDir.h"
 
 namespace uitest {
-
-class TempFolder {
-public:
-    TempFolder() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "muffora-ui-XXXXXX").string();
-        path_ = mkdtemp(tmpl.data()) ? tmpl : std::string();
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::string& path() const { return path_; }
-    std::string write(const std::string& name, const std::string& text) const {
-        const std::string file = path_ + "/" + name;
-        std::ofstream(file, std::ios::binary) << text;
-        return file;
-    }
-
-private:
-    std::string path_;
-};
 
 // Operations of every signature a binding can call; each call appends one line to `calls`.
 class RecorderBase : public eng::Component {
@@ -71,7 +49,10 @@ protected:
 
     eng::Engine engine{config()};
 
-    UiFixture() { engine.log().echo = false; }
+    UiFixture() {
+        eng::setCurrentContext(&engine.context());
+        engine.log().echo = false;
+    }
 
     eng::Object* make(const std::string& name, eng::Object* parent = nullptr, eng::Vec3 at = {}) {
         eng::Object* o = engine.scene().createObject(name);

@@ -33,6 +33,11 @@ Json Driver::state() { return send({{"cmd", "state"}}); }
 
 Json Driver::stack() { return state()["stack"]; }
 
+std::string Driver::top() {
+    const Json s = stack();
+    return s.is_array() && !s.empty() ? s.back().get<std::string>() : "";
+}
+
 Json Driver::settings() { return send({{"cmd", "settings"}})["settings"]; }
 
 int Driver::fruit() { return state()["play"].value("selectedFruitNo", -1); }
@@ -63,6 +68,15 @@ bool Driver::played(size_t since, const std::string& clip) {
         if (e.value("source", "") == "main" && e.value("event", "") == "once" && e.value("clip", "") == clip)
             return true;
     return false;
+}
+
+int Driver::soundCount(const std::string& source, const std::string& event, const std::string& clipPrefix) {
+    int n = 0;
+    const Json reply = send({{"cmd", "sounds"}});
+    for (const auto& e : reply["events"])
+        n += e.value("source", "") == source && e.value("event", "") == event &&
+             e.value("clip", "").rfind(clipPrefix, 0) == 0;
+    return n;
 }
 
 }  // namespace e2e

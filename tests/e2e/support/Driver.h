@@ -28,6 +28,17 @@ struct Driver {
     bool shown(const std::string& sel);
     Json state();
     Json stack();
+    // The state on top of the navigation stack, or "" when there is none.
+    std::string top();
+    // Advances in steps of `step` seconds until `done` holds or `limit` seconds have passed.
+    template <class F>
+    bool waitFor(F done, double limit, double step = 0.1) {
+        for (double t = 0; t < limit; t += step) {
+            if (done()) return true;
+            advance(step);
+        }
+        return done();
+    }
     Json settings();
     int fruit();
     // How many log lines read exactly `text`.
@@ -40,6 +51,8 @@ struct Driver {
     // The index of the next sound event, and whether the main source played `clip` once since `since`.
     size_t soundMark();
     bool played(size_t since, const std::string& clip);
+    // How many sound events of `source` are `event` with a clip whose name starts with `clipPrefix`.
+    int soundCount(const std::string& source, const std::string& event, const std::string& clipPrefix);
 };
 
 }  // namespace e2e

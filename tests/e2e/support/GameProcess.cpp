@@ -25,21 +25,13 @@ namespace {
 constexpr int kReplyTimeoutMs = 120000;
 }  // namespace
 
-TempDir::TempDir() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "muffora-e2e-XXXXXX").string();
-    if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
-    path_ = tmpl;
-}
-
-TempDir::~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-}
-
-GameProcess::GameProcess(const std::vector<std::string>& extra, const std::string& dataDir)
+GameProcess::GameProcess(const std::vector<std::string>& extra, const std::string& dataDir, Launch launch,
+                         const std::string& picturesDir)
     : dataDir_(dataDir.empty() ? own_.path() + "/data" : dataDir) {
-    std::vector<std::string> args = {MUFFORA_BINARY, "--headless",     "--automation",           "--data-dir",
-                                     dataDir_,       "--pictures-dir", own_.path() + "/pictures"};
+    std::vector<std::string> args = {
+        MUFFORA_BINARY, "--headless",     "--data-dir",
+        dataDir_,       "--pictures-dir", picturesDir.empty() ? own_.path() + "/pictures" : picturesDir};
+    if (launch == Launch::Automation) args.insert(args.begin() + 2, "--automation");
     args.insert(args.end(), extra.begin(), extra.end());
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());

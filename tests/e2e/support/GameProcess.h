@@ -8,27 +8,21 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/TempDir.h"
+
 namespace e2e {
-
-// A temporary folder, removed with everything in it.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::string& path() const { return path_; }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
 
 class GameProcess {
 public:
-    // Starts `muffora --headless --automation --data-dir DATA --pictures-dir DATA/pictures` plus
-    // `extra`; DATA is `dataDir`, or a fresh temporary folder when empty.
-    explicit GameProcess(const std::vector<std::string>& extra = {}, const std::string& dataDir = "");
+    // Automation: the driver plays; Alone: the game runs on its own (--autoplay), and output()
+    // reads what it prints.
+    enum class Launch { Automation, Alone };
+
+    // Starts `muffora --headless --automation --data-dir DATA --pictures-dir PICTURES` plus
+    // `extra` (without --automation when Alone); DATA is `dataDir`, or a fresh temporary
+    // folder when empty, and PICTURES `picturesDir`, or "pictures" in the temporary folder.
+    explicit GameProcess(const std::vector<std::string>& extra = {}, const std::string& dataDir = "",
+                         Launch launch = Launch::Automation, const std::string& picturesDir = "");
     ~GameProcess();
     GameProcess(const GameProcess&) = delete;
     GameProcess& operator=(const GameProcess&) = delete;
@@ -54,7 +48,7 @@ public:
 private:
     // 1: a line; 0: end of output; -1: nothing within the timeout.
     int readLine(std::string& line, int timeoutMs);
-    TempDir own_;
+    testutil::TempDir own_;
     std::string dataDir_;
     pid_t pid_ = -1;
     int in_ = -1, out_ = -1;

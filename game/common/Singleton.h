@@ -1,5 +1,6 @@
 // Base of the components that exist once per run (play state, sound manager, gallery saver):
 // Instance() yields the one in the scene, or makes one on a new object that survives loads.
+// The instance reference and the quitting flag belong to the current context (one run).
 #pragma once
 
 #include <mutex>
@@ -10,16 +11,10 @@
 #include "engine/Component.h"
 #include "engine/Engine.h"
 #include "engine/Object.h"
+#include "engine/PerContext.h"
 #include "engine/Ref.h"
 #include "engine/RegistryBuilder.h"
 #include "engine/Scene.h"
-
-namespace singleton_detail {
-// Every Singleton<T> in use registers a reset here, so a test that builds a fresh engine can
-// start from a clean class-level state (a new run of the game).
-void registerReset(void (*reset)());
-void resetAll();
-}  // namespace singleton_detail
 
 template <class T>
 class Singleton : public eng::Component {
@@ -31,15 +26,12 @@ public:
     // The instance going away means the game is shutting down: never make another.
     void onDestroy() override { markQuitting(); }
 
-    static inline bool applicationIsQuitting = false;
+    static inline eng::ContextFlag<Singleton<T>> applicationIsQuitting;
 
 protected:
-    static void markQuitting() {
-        registerOnce();
-        applicationIsQuitting = true;
-    }
+    static void markQuitting() { applicationIsQuitting = true; }
 
-    static inline eng::Ref<T> _instance;
+    static inline eng::ContextRef<T, Singleton<T>> _instance;
     // Re-entrant: a component made by Instance() may ask for the instance again from its own
     // creation notice (the play state does), on the same thread, before the first call returns.
     static std::recursive_mutex& _lock() {
@@ -49,14 +41,6 @@ protected:
 
 private:
     static const std::string& typeName() { return T::staticClass().name; }
-    static void reset() {
-        _instance.reset();
-        applicationIsQuitting = false;
-    }
-    static void registerOnce() {
-        static const bool done = (singleton_detail::registerReset(&Singleton::reset), true);
-        (void)done;
-    }
 };
 
 template <class T>
@@ -69,7 +53,6 @@ const eng::ClassInfo& Singleton<T>::staticClass() {
 
 template <class T>
 T* Singleton<T>::Instance() {
-    registerOnce();
     if (!eng::hasCurrent()) return nullptr;
     eng::Engine& engine = eng::current();
     if (applicationIsQuitting) {

@@ -1,0 +1,29 @@
+// Tap and press bindings (see eng::Binding): the component that runs its object's bindings on
+// the pointer's events, and the call that runs one resolved binding.
+#pragma once
+
+#include <vector>
+
+#include "engine/Binding.h"
+#include "engine/Component.h"
+
+namespace ui {
+
+// The automation driver's "handler:Op" selector reads these.
+class Bindings : public eng::Component {
+    ENG_COMPONENT(Bindings)
+public:
+    std::vector<eng::Binding> bindings;
+    void onPointerPress(bool down) override;
+    void onPointerClick() override;
+    // Runs every binding of `event` (a tween's end fires Finished here too).
+    void fire(eng::BindingEvent event, bool flag = false);
+};
+
+// Runs one binding now for `owner`, the component that holds it: its resolved operation on
+// the first component of the bound class on its target, or its message sent upward from
+// `owner`. A binding made in code is resolved here by its names. A missing target, component
+// or operation is an error line, and the binding is skipped.
+void runBinding(const eng::Binding& b, eng::Component& owner, bool flag);
+
+}  // namespace ui
