@@ -187,8 +187,8 @@ bool Game::boot(std::vector<std::string>& errors) {
     journals.ads = ads_.get();
     journals.links = ads_.get();
 
-    gallery_ = std::make_unique<plat::FolderGallery>(picturesDir_);
-    shareSheet_ = headless_ ? std::make_unique<NoteOnlyShareSheet>() : std::make_unique<plat::ShareSheet>();
+    gallery_ = plat::makeGallery(picturesDir_);
+    shareSheet_ = headless_ ? std::make_unique<NoteOnlyShareSheet>() : plat::makeShareSheet();
     capture_ = std::make_unique<Capture>(*this);
     eng::services(engine) = {gallery_.get(), shareSheet_.get()};
     engine.capture().setScreen(capture_.get());

@@ -1,6 +1,7 @@
 // The muffora page's entry point: the options the page passes (from its address), the boot,
 // then either the frame loop the browser drives, or, under automation, no loop at all and
 // every protocol line answered through window.muffora.command.
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
@@ -77,7 +78,8 @@ bool frame(float dt) {
     app::Game& game = *page().game;
     // Turning the phone resizes the page, and with it the screen the touches are mapped on.
     game.engine().input().setScreen(game.video().width(), game.video().height());
-    return game.windowFrame(dt);
+    // A tab come back from the background resumes where it was, not a long step later.
+    return game.frameInWindow(std::clamp(dt, 0.f, 0.1f));
 }
 
 }  // namespace

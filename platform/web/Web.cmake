@@ -16,8 +16,9 @@ file(GLOB_RECURSE WEB_SRCS CONFIGURE_DEPENDS ${S}/engine/*.cpp ${S}/ui/*.cpp ${S
 file(GLOB APP_SRCS CONFIGURE_DEPENDS ${S}/app/*.cpp)
 list(FILTER APP_SRCS EXCLUDE REGEX ".*/main\\.cpp$")
 file(GLOB PLATFORM_SRCS CONFIGURE_DEPENDS ${S}/platform/*.cpp)
-# The desktop's SVG rasteriser (librsvg), PNG files (cairo) and link opener (a process).
-list(FILTER PLATFORM_SRCS EXCLUDE REGEX ".*/platform/(Svg|Png|Links)\\.cpp$")
+# The desktop's SVG rasteriser (librsvg), PNG files (cairo), program starter (links, mail)
+# and its gallery and share sheet.
+list(FILTER PLATFORM_SRCS EXCLUDE REGEX ".*/platform/(Svg|Png|Links|Spawn|Services)\\.cpp$")
 file(GLOB PLATFORM_WEB_SRCS CONFIGURE_DEPENDS ${S}/platform/web/*.cpp)
 
 add_executable(muffora ${WEB_SRCS} ${APP_SRCS} ${PLATFORM_SRCS} ${PLATFORM_WEB_SRCS} ${S}/app/web/main.cpp)

@@ -7,9 +7,10 @@ import { after, before, describe, test } from 'node:test';
 import { GamePage, startBrowser } from './support/browser.mjs';
 import { DesktopGame, desktopBinary } from './support/desktop.mjs';
 import { decodePng } from './support/png.mjs';
+import { Round } from './support/round.mjs';
 
 // Fixed clock and draws, and no ad fill (an interstitial would take the taps over the book).
-const OPTIONS = { now: '2026-05-01T10:00:00', seed: 3, 'ads-fill': 'none' };
+const OPTIONS = { now: '2024-03-05T17:08:09', seed: 3, 'ads-fill': 'none' };
 const QUERY = '?automation=1&' + new URLSearchParams(OPTIONS);
 
 // Numbers may differ in their last bits between the two builds' maths libraries.
@@ -25,7 +26,8 @@ function same(a, b, where = 'reply') {
   }
 }
 
-// Every command goes to the desktop game and to the page; the replies must agree.
+// Every command goes to the desktop game and to the page; the replies must agree, with the
+// desktop's folders read as the page's.
 class Twin {
   constructor(desktop, page) {
     this.desktop = desktop;
@@ -36,31 +38,15 @@ class Twin {
   async sendLine(line) {
     const a = await this.desktop.sendLine(line);
     const b = await this.page.page.evaluate((l) => JSON.parse(window.muffora.command(l)), line);
-    same(a, b, line);
+    const folders = JSON.stringify(a).replaceAll(this.desktop.file('data'), '/muffora/data')
+        .replaceAll(this.desktop.file('pictures'), '/muffora/pictures');
+    same(JSON.parse(folders), b, line);
     ++this.commands;
-    return a;
+    return b;
   }
 
   send(cmd) {
     return this.sendLine(JSON.stringify(cmd));
-  }
-
-  async top() {
-    return (await this.send({ cmd: 'state' })).stack.at(-1);
-  }
-
-  async shown(sel) {
-    const r = await this.send({ cmd: 'get', sel });
-    return r.ok && r.object.colliderEnabled !== false;
-  }
-
-  // Advances both in steps until `done` holds on the replies (at most `limit` seconds).
-  async waitFor(done, limit, step = 0.1) {
-    for (let t = 0; t < limit; t += step) {
-      if (await done()) return true;
-      await this.send({ cmd: 'advance', seconds: step });
-    }
-    return done();
   }
 }
 
@@ -74,45 +60,47 @@ after(async () => {
 });
 
 describe('the page under automation', { skip: binary ? false : 'no desktop build (build/muffora) to compare with' }, () => {
-  test('plays a round with the desktop\'s replies', async () => {
+  test('plays a whole round with the desktop\'s replies, the photo a download of the page', async () => {
     const desktop = new DesktopGame(binary, OPTIONS);
-    const context = await env.browser.newContext();
-    const twin = new Twin(desktop, await GamePage.open(context, env.server, QUERY));
+    const context = await env.browser.newContext({ acceptDownloads: true });
+    const page = await GamePage.open(context, env.server, QUERY);
+    const twin = new Twin(desktop, page);
+    const r = new Round(twin);
 
     // Bad lines are answered alike and run no frame.
     for (const line of ['not json', '{"cmd":"fly"}', '{"cmd":"advance","frames":-1}', '{"cmd":"get","sel":"NoSuchClass"}']) {
       assert.equal((await twin.sendLine(line)).ok, false, line);
     }
-    await twin.send({ cmd: 'advance', seconds: 0.5 });
-    assert.ok(await twin.shown('handler:agreetoPrivacy'));
-    assert.equal((await twin.send({ cmd: 'tap', sel: 'handler:agreetoPrivacy' })).hit, 'AgreeButton');
-    await twin.send({ cmd: 'advance', seconds: 1 });
-    assert.equal((await twin.send({ cmd: 'tap', sel: 'handler:OnClickPlayButton' })).hit, 'PlayButton');
-    await twin.send({ cmd: 'advance', seconds: 1 });
-    assert.equal(await twin.top(), 'SelectionScene');
-    assert.ok(await twin.waitFor(() => twin.shown('handler:OnPageClick'), 3));
-    await twin.send({ cmd: 'tap', sel: 'handler:OnPageClick' });
-    assert.ok(await twin.waitFor(async () => (await twin.top()) === 'MixingScene', 3));
-
-    // The six tools onto the bowl in turn, then on to the pouring table.
-    const mixed = async () => (await twin.send({ cmd: 'state' })).play.OnMixingItemNumber;
-    for (let i = 0; i < 6; ++i) {
-      const tool = `MixingScene.onScreenItems[${i}]`;
-      assert.ok(await twin.waitFor(async () => (await twin.send({ cmd: 'get', sel: tool })).object?.colliderEnabled === true, 4),
-        `tool ${i} armed`);
-      await twin.send({ cmd: 'drag', from: tool, to: 'tag:bowl', frames: 20 });
-      assert.ok(await twin.waitFor(async () => (await mixed()) === i + 2, 15, 0.25), `tool ${i} handed over`);
+    for (const [stage, done] of [['the privacy question', () => r.answerPrivacy()], ['the book', () => r.toRecipeBook()],
+      ['a recipe', () => r.chooseRecipe()], ['the mixing table', () => r.mix()], ['the pouring table', () => r.pour()],
+      ['the oven', () => r.bake()], ['the cup tray', () => r.chooseCup(1)], ['the cream', () => r.cream('2')],
+      ['on to the sprinkles', () => r.toSprinkles()]]) {
+      assert.ok(await done(), `${stage}: the round stopped on ${await r.top()}`);
     }
-    await twin.send({ cmd: 'tap', sel: 'MixingScene.PuringButton' });
-    await twin.send({ cmd: 'advance', seconds: 0.2 });
-    assert.equal(await twin.top(), 'PouringScreen');
+    for (const b of ['0', '3', '5', 'Bin', 'Bin', '1']) {
+      await r.tap(`handler:OnSprinkleButtonClick@${b}`);
+      await r.advance(0.2);
+    }
+    await r.tap('handler:OnNextButtonnClick');
+    await r.advance(0.5);
 
-    for (const reading of ['settings', 'sounds', 'ads', 'urls', 'shares', 'log']) await twin.send({ cmd: reading });
-    await twin.send({ cmd: 'key', key: 'back' });
-    await twin.send({ cmd: 'advance', seconds: 1 });
-    await twin.send({ cmd: 'state' });
+    // The photo goes into the album, and from there to the player as a download.
+    const [download] = await Promise.all([page.page.waitForEvent('download'), r.tap('handler:CameraBtnClick').then(() => r.advance(0.5))]);
+    assert.match(download.suggestedFilename(), /^Muffora 2024-03-05_17-\d\d-\d\d_1_05-03-24\.png$/);
+    const photo = decodePng(readFileSync(await download.path()));
+    assert.deepEqual([photo.width, photo.height], [1280, 720]);
 
-    assert.deepEqual(twin.page.errors, []);
+    await r.tap('handler:OnclickSharebtn');
+    await r.advance(0.3);
+    await r.tap('handler:Screenshot');
+    await r.advance(0.3);
+    assert.equal((await r.send({ cmd: 'shares' })).shares.length, 2);
+    await r.tap('handler:OnPlayAgainButtonClick');
+    await r.advance(0.3);
+    assert.ok(await r.chooseRecipe(), 'a second round');
+    for (const reading of ['settings', 'sounds', 'ads', 'urls', 'log']) await r.send({ cmd: reading });
+
+    assert.deepEqual(page.errors, []);
     await context.close();
     assert.equal(await desktop.close(), 0, desktop.stderr);
   });
@@ -144,6 +132,40 @@ describe('the page under automation', { skip: binary ? false : 'no desktop build
 });
 
 describe('the page under automation, alone', () => {
+  test('a file handed over goes to the Web Share API with files where there is one, else downloads', async () => {
+    const context = await env.browser.newContext({ acceptDownloads: true });
+    // Chromium on Linux has no share sheet: a stand-in one notes what it is given.
+    await context.addInitScript(() => {
+      window.shared = [];
+      if (new URLSearchParams(location.search).has('sheet')) {
+        navigator.canShare = (data) => Boolean(data && data.files && data.files.length);
+        navigator.share = async (data) => {
+          window.shared.push({ title: data.title, text: data.text,
+            files: data.files.map((f) => ({ name: f.name, type: f.type, size: f.size })) });
+        };
+      }
+    });
+    const g = await GamePage.open(context, env.server, QUERY + '&sheet');
+    const r = new Round(g);
+    assert.ok(await r.answerPrivacy());
+    // The game's own file: the settings store it has just written.
+    const file = { path: '/muffora/data/settings.db', name: 'settings.db', mime: 'application/x-sqlite3', title: 'T', text: 'Hello\nhttps://muffora.example/' };
+    await g.page.evaluate((f) => window.muffora.offerFile(f), file);
+    const shared = await g.page.evaluate(() => window.shared);
+    assert.equal(shared.length, 1);
+    assert.deepEqual([shared[0].title, shared[0].text, shared[0].files[0].name, shared[0].files[0].type],
+      ['T', 'Hello\nhttps://muffora.example/', 'settings.db', 'application/x-sqlite3']);
+    assert.ok(shared[0].files[0].size > 0);
+
+    const plain = await GamePage.open(context, env.server, QUERY);
+    await new Round(plain).answerPrivacy();
+    const [download] = await Promise.all([plain.page.waitForEvent('download'),
+      plain.page.evaluate((f) => window.muffora.offerFile(f), file)]);
+    assert.equal(download.suggestedFilename(), 'settings.db');
+    assert.equal(await plain.page.evaluate(() => window.shared.length), 0);
+    await context.close();
+  });
+
   test('runs no frame of its own, advances at once, and ends with quit', async () => {
     const context = await env.browser.newContext();
     const g = await GamePage.open(context, env.server, QUERY);

@@ -95,7 +95,7 @@ describe('by touch on a phone', () => {
     });
   }
 
-  test('Escape and the browser\'s back are the back key; the page stays', async () => {
+  test('Escape and the browser\'s back are the back key; back on the menu ends the game and the page offers a new one', async () => {
     const context = await phone(env, 390, 844);
     const g = await GamePage.open(context, env.server, QUIET_ADS);
     await agree(g);
@@ -111,6 +111,14 @@ describe('by touch on a phone', () => {
     await toTheBook(g);
     await g.page.goBack();
     await g.until(async () => (await g.top()) === 'MainMenu', 'a second back as well');
+
+    // The back key on the menu ends the game, as on a phone; the page offers a new one.
+    await g.page.keyboard.press('Escape');
+    await g.page.waitForFunction(() => window.muffora.ended);
+    await g.page.locator('#again').tap();
+    await g.page.waitForFunction(() => !window.muffora.ended);
+    await g.ready();
+    assert.equal((await g.state()).stack.at(-1), 'MainMenu');
     assert.deepEqual(g.errors, []);
     await context.close();
   });

@@ -187,6 +187,33 @@
     });
   }
 
+  // A file the game hands over (the gallery's photo, a share): to the phone's share sheet
+  // where the browser takes files, else downloaded under its own name.
+  function offerFile({path, name, mime, title, text}) {
+    const file = new File([game.FS.readFile(path)], name, {type: mime});
+    const data = {files: [file]};
+    if (title) data.title = title;
+    if (text) data.text = text;
+    const download = () => {
+      const a = document.createElement('a');
+      a.href = URL.createObjectURL(file);
+      a.download = name;
+      a.rel = 'noopener';
+      document.body.appendChild(a);
+      a.click();
+      a.remove();
+      setTimeout(() => URL.revokeObjectURL(a.href), 60000);
+    };
+    if (navigator.canShare && navigator.canShare(data)) {
+      // The player may close the sheet (AbortError); a sheet refused outright falls back.
+      navigator.share(data).catch((e) => {
+        if (e.name !== 'AbortError') download();
+      });
+    } else {
+      download();
+    }
+  }
+
   function gameEnded() {
     running = false;
     muffora.ended = true;
@@ -223,6 +250,12 @@
       const ctx = soundContext();
       return ctx ? ctx.state : 'none';
     },
+    // Hands a file of the game's to the player as the gallery and the share sheet do:
+    // {path, name, mime, title, text}.
+    offerFile(file) {
+      if (!game) throw new Error('the game is still loading');
+      offerFile(file);
+    },
     // How long each of the last frames took inside the game, in ms (oldest first).
     frameTimes() {
       return JSON.parse(call('frame-times', ''));
@@ -246,6 +279,7 @@
     canvas,
     preRun: [mountStorage],
     mufforaEnded: gameEnded,
+    mufforaOfferFile: offerFile,
     mufforaBootFailed(text) {
       muffora.error = text;
       say('The game cannot start:\n' + text);
