@@ -34,6 +34,12 @@ bool moveIntoPlace(const std::string& tmp, const std::string& path, std::string&
     return true;
 }
 
+bool usableSvgSize(const std::string& path, double w, double h, std::string& error) {
+    if (w > 0 && h > 0 && w <= kMaxSvgSide && h <= kMaxSvgSide) return true;
+    error = "SVG " + path + " has an unusable size";
+    return false;
+}
+
 bool rasterSize(const std::string& path, double w, double h, float scale, int& iw, int& ih,
                 std::string& error) {
     if (!(scale > 0) || !std::isfinite(scale)) {

@@ -22,6 +22,8 @@ constexpr double kMaxSvgSide = 16384;
 constexpr double kMaxRasterSide = 8192;
 constexpr double kMaxRasterPixels = 8192.0 * 4096.0;
 
+// True for an SVG's own size that art can have; else false with `error` naming the file.
+bool usableSvgSize(const std::string& path, double w, double h, std::string& error);
 // The pixel size of an SVG of size `w` x `h` drawn at `scale` (rounded up), refusing sizes
 // beyond the limits above.
 bool rasterSize(const std::string& path, double w, double h, float scale, int& iw, int& ih,

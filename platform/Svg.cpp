@@ -45,11 +45,7 @@ bool intrinsicSize(const std::string& path, RsvgHandle* h, double& w, double& hg
         w = box.width;
         hgt = box.height;
     }
-    if (!(w > 0 && hgt > 0 && w <= kMaxSvgSide && hgt <= kMaxSvgSide)) {
-        error = "SVG " + path + " has an unusable size";
-        return false;
-    }
-    return true;
+    return usableSvgSize(path, w, hgt, error);
 }
 
 }  // namespace

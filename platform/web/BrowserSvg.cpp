@@ -46,11 +46,7 @@ bool preparedSize(const std::string& path, float& w, float& h, std::string& erro
         error = "cannot read SVG " + path + ": the page has no such picture";
         return false;
     }
-    if (!(w > 0 && h > 0 && w <= kMaxSvgSide && h <= kMaxSvgSide)) {
-        error = "SVG " + path + " has an unusable size";
-        return false;
-    }
-    return true;
+    return usableSvgSize(path, w, h, error);
 }
 
 }  // namespace
