@@ -60,8 +60,9 @@ after(async () => {
 });
 
 describe('the page under automation', { skip: binary ? false : 'no desktop build (build/muffora) to compare with' }, () => {
-  test('plays a whole round with the desktop\'s replies, the photo a download of the page', async () => {
+  test('plays a whole round with the desktop\'s replies, the photo a download of the page', async (t) => {
     const desktop = new DesktopGame(binary, OPTIONS);
+    t.after(() => desktop.kill());
     const context = await env.browser.newContext({ acceptDownloads: true });
     const page = await GamePage.open(context, env.server, QUERY);
     const twin = new Twin(desktop, page);
@@ -105,8 +106,42 @@ describe('the page under automation', { skip: binary ? false : 'no desktop build
     assert.equal(await desktop.close(), 0, desktop.stderr);
   });
 
-  test('a screenshot without a path comes back as a PNG of the frame the desktop draws', async () => {
+  test('the house ads come and go as on the desktop: banner, the book\'s interstitial, a rewarded video', async (t) => {
+    const options = { now: OPTIONS.now, seed: 3 };  // the ads filled, as a player gets them
+    const desktop = new DesktopGame(binary, options);
+    t.after(() => desktop.kill());
+    const context = await env.browser.newContext();
+    const twin = new Twin(desktop, await GamePage.open(context, env.server, '?automation=1&' + new URLSearchParams(options)));
+    const r = new Round(twin);
+    assert.ok(await r.answerPrivacy());
+    await r.advance(2);
+    assert.equal((await r.tap('handler:OnClickPlayButton')).hit, 'PlayButton');
+    await r.advance(0.5);
+    const shows = async (kind) => (await r.send({ cmd: 'ads' })).events.filter((e) => e.event === 'show' && e.kind === kind).length;
+    assert.equal(await shows('interstitial'), 1, 'the book asks for one as it opens');
+    assert.equal((await r.tap('handler:OnClickPageRight')).hit, null, 'the ad is in front');
+    assert.equal((await r.send({ cmd: 'ad', action: 'close' })).ok, true);
+    await r.advance(0.5);
+    await r.tap('handler:OnClickPageRight');
+    await r.advance(1.5);
+    // The locked recipe's video, watched to its reward.
+    assert.equal((await r.tap('name:Recipe3')).hit, 'Lock');
+    await r.advance(2);
+    await r.send({ cmd: 'ad', action: 'reward' });
+    await r.advance(1);
+    for (const reading of ['state', 'log']) await r.send({ cmd: reading });
+    const events = (await r.send({ cmd: 'ads' })).events.map((e) => `${e.event}:${e.kind}`);
+    for (const e of ['loaded:banner', 'show:interstitial', 'closed:interstitial', 'show:rewarded', 'reward:rewarded']) {
+      assert.ok(events.includes(e), `${e} in ${events.join(' ')}`);
+    }
+    assert.equal((await r.send({ cmd: 'settings' })).settings.Recipe3LeafRight2, 1, 'the video unlocked the recipe');
+    await context.close();
+    assert.equal(await desktop.close(), 0, desktop.stderr);
+  });
+
+  test('a screenshot without a path comes back as a PNG of the frame the desktop draws', async (t) => {
     const desktop = new DesktopGame(binary, OPTIONS);
+    t.after(() => desktop.kill());
     const context = await env.browser.newContext();
     const g = await GamePage.open(context, env.server, QUERY);
     const twin = new Twin(desktop, g);

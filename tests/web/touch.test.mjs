@@ -88,8 +88,8 @@ describe('by touch on a phone', () => {
       await g.until(async () => (await g.state()).play.OnMixingItemNumber === 2, 'the bag to dock and the milk to come');
       assert.equal(await g.top(), 'MixingScene', 'the second finger pressed the main-menu button');
 
-      // Nothing scrolled or zoomed under the fingers.
-      assert.deepEqual(await g.page.evaluate(() => [scrollX, scrollY, visualViewport.scale]), [0, 0, 1]);
+      // Nothing scrolled, zoomed or selected under the fingers.
+      assert.deepEqual(await g.page.evaluate(() => [scrollX, scrollY, visualViewport.scale, String(getSelection())]), [0, 0, 1, '']);
       assert.deepEqual(g.errors, []);
       await context.close();
     });

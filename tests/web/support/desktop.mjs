@@ -47,10 +47,17 @@ export class DesktopGame {
     return path.join(this.dir, name);
   }
 
+  // Ends the input (the game quits as after `quit`); the exit status once it has gone.
   async close() {
     this.proc.stdin.end();
     const code = await this.exited;
     rmSync(this.dir, { recursive: true, force: true });
     return code;
+  }
+
+  // For a test that failed half-way: the game goes, whatever it was doing.
+  kill() {
+    if (this.proc.exitCode === null && this.proc.signalCode === null) this.proc.kill('SIGKILL');
+    rmSync(this.dir, { recursive: true, force: true });
   }
 }
