@@ -80,11 +80,11 @@ describe('by touch on a phone', () => {
       await g.frames(1);
       for (let k = 1; k <= 20; ++k) {
         if (k === 5) await g.touch('touchStart', [at(0.25), { ...other, id: 1 }]);
-        else if (k === 7) await g.touch('touchEnd', [at(0.3)]);
+        else if (k === 7) await g.touch('touchEnd', [{ ...other, id: 1 }]);  // the points lifted
         else await g.touch('touchMove', k === 6 ? [at(0.3), { ...other, id: 1 }] : [at(k / 20)]);
         await g.frames(1);
       }
-      await g.touch('touchEnd', []);
+      await g.touch('touchEnd', [at(1)]);
       await g.until(async () => (await g.state()).play.OnMixingItemNumber === 2, 'the bag to dock and the milk to come');
       assert.equal(await g.top(), 'MixingScene', 'the second finger pressed the main-menu button');
 

@@ -114,25 +114,12 @@ export class GamePage {
     await this.page.touchscreen.tap(p.x, p.y);
   }
 
-  // Raw touch points through the browser's input (the touch drag Playwright has no call for).
+  // Raw touch points through the browser's input (the touch drag Playwright has no call for):
+  // touchStart and touchMove list every finger on the screen, touchEnd the fingers lifted.
   async touch(type, points) {
     if (!this.cdp) this.cdp = await this.page.context().newCDPSession(this.page);
     await this.cdp.send('Input.dispatchTouchEvent', {
       type, touchPoints: points.map((p, id) => ({ x: p.x, y: p.y, id: p.id ?? id })),
     });
-  }
-
-  // One finger from `from` to `to` in `steps` moves, a display frame after each.
-  async touchDrag(fromSel, toSel, steps = 20) {
-    const a = await this.pointOf(fromSel), b = await this.pointOf(toSel);
-    await this.touch('touchStart', [a]);
-    await this.frames(1);
-    for (let k = 1; k <= steps; ++k) {
-      const t = k / steps;
-      await this.touch('touchMove', [{ x: a.x + (b.x - a.x) * t, y: a.y + (b.y - a.y) * t }]);
-      await this.frames(1);
-    }
-    await this.touch('touchEnd', []);
-    await this.frames(1);
   }
 }
