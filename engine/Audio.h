@@ -13,6 +13,7 @@
 namespace eng {
 
 class Log;
+class AudioSource;
 using AudioDevice = plat::AudioDevice;
 
 struct SoundEvent {
@@ -38,6 +39,15 @@ public:
     int newGroup() { return nextGroup_++; }
     plat::AudioDevice& device();
     void record(SoundEvent e) { events_.push_back(std::move(e)); }
+
+    // The game's sound switch: silences every source at once (music, cues, loops, the shine
+    // and any other), over and above each source's own mute, and gives them back when
+    // cleared. Each source whose hearing changes journals "mute" or "unmute"; a source that
+    // starts while silenced starts silent.
+    void setSilenced(bool on);
+    bool silenced() const { return silenced_; }
+    void addSource(AudioSource* s);
+    void removeSource(AudioSource* s);
     const std::vector<SoundEvent>& events() const { return events_; }
 
 private:
@@ -46,6 +56,8 @@ private:
     std::string folder_;
     std::vector<SoundEvent> events_;
     std::map<std::string, int> clips_;
+    std::vector<AudioSource*> sources_;  // every source that has woken and not been destroyed
+    bool silenced_ = false;
     int nextGroup_ = 1;
 };
 
@@ -78,11 +90,14 @@ public:
     // however long the clip is: the game's flow must not hang on wall-clock audio or on files.
     bool isPlaying() const { return playing_; }
     std::string sourceName() const;
+    // Silent now: muted itself, or the whole game is silenced.
+    bool muted() const;
 
     void awake() override;
     void onDestroy() override;
 
 private:
+    friend class Audio;
     bool isMain() const { return channel == AudioChannel::Main; }
     // Non-main sources hold one reserved voice, taken on awake (or the first play before it).
     void ensureVoice();

@@ -23,6 +23,10 @@ public:
     void draw(plat::Video& video, ui::Renderer& r) override;
     // The input's pointer filter: true when the event was taken.
     bool takePointer(bool down, bool up, float x, float y);
+    // The input's back-key filter: with a full-screen ad up, the back key closes it as the
+    // player's close button does (a rewarded video pays only when watched to its end) and
+    // goes no further; true when it was taken.
+    bool takeBack();
 
     // Layout of the close button (centre and side, layout units, y up).
     static constexpr float kCloseX = 580.f, kCloseY = 300.f, kCloseSide = 80.f;
