@@ -41,12 +41,16 @@ private:
     Json settings();
     Json screenshot(const Json& cmd);
 
-    // Runs up to `n` frames, stopping early when the game asks to quit.
+    // One frame, unless the game asked to quit or a stop signal came (then false; a signal
+    // marks the command interrupted).
+    bool stepFrame();
+    // Runs up to `n` frames, stopping early when the game asks to quit or a signal comes.
     void runFrames(long long n);
     Json clockFields() const;
 
     Game& game_;
     bool quitAfterReply_ = false;
+    bool interrupted_ = false;
 };
 
 }  // namespace app

@@ -61,19 +61,37 @@ void Audio::setClipFolder(std::string folder) {
 
 bool Audio::hasClip(const std::string& name) const { return !clipFile(folder_, name).empty(); }
 
-int Audio::clip(const std::string& name) {
-    if (name.empty()) return -1;  // an unset clip field: silent, nothing to report
-    if (auto it = clips_.find(name); it != clips_.end()) return it->second;
+int Audio::load(const std::string& name, std::string& why) {
     std::string file = clipFile(folder_, name);
     int id = -1;
     if (file.empty()) {
-        log_.warning("Audio: no sound file for clip " + name + " in " + folder_);
+        why = "no sound file for clip " + name + " in " + folder_;
     } else {
         id = device().loadClip(file);
-        if (id < 0) log_.warning("Audio: cannot load clip " + name + " from " + file);
+        if (id < 0) {
+            const std::string detail = device().loadError();
+            why = "cannot load clip " + name + " from " + file + (detail.empty() ? "" : " (" + detail + ")");
+        }
     }
     clips_[name] = id;
     return id;
+}
+
+int Audio::clip(const std::string& name) {
+    if (name.empty()) return -1;  // an unset clip field: silent, nothing to report
+    if (auto it = clips_.find(name); it != clips_.end()) return it->second;
+    std::string why;
+    const int id = load(name, why);
+    if (id < 0) log_.warning("Audio: " + why);
+    return id;
+}
+
+bool Audio::preload(const std::string& name, std::string& why) {
+    if (auto it = clips_.find(name); it != clips_.end()) {
+        if (it->second >= 0) return true;
+        clips_.erase(it);  // try again, to say why
+    }
+    return load(name, why) >= 0;
 }
 
 plat::AudioDevice& Audio::device() {

@@ -9,6 +9,7 @@
 
 #include "engine/Component.h"
 #include "platform/AudioDevice.h"
+#include "platform/Journal.h"
 
 namespace eng {
 
@@ -35,10 +36,16 @@ public:
     // The device's clip for `name` (NAME.ogg, else NAME.wav), loaded once; -1 when there is
     // none (a warning the first time a named clip is missing).
     int clip(const std::string& name);
+    // Loads the clip now (the scene check at start); false with `why` naming the file when
+    // there is none or the device cannot decode it. A clip loaded here is not loaded again.
+    bool preload(const std::string& name, std::string& why);
     // A fresh one-shot group for a source other than the main one (group 0).
     int newGroup() { return nextGroup_++; }
     plat::AudioDevice& device();
-    void record(SoundEvent e) { events_.push_back(std::move(e)); }
+    void record(SoundEvent e) { events_.push(std::move(e)); }
+    // The sound journal: event i is events()[i] while it is kept (events().first() on).
+    const plat::Journal<SoundEvent>& events() const { return events_; }
+    void keepEvents(size_t capacity) { events_.setCapacity(capacity); }
 
     // The game's sound switch: silences every source at once (music, cues, loops, the shine
     // and any other), over and above each source's own mute, and gives them back when
@@ -48,13 +55,14 @@ public:
     bool silenced() const { return silenced_; }
     void addSource(AudioSource* s);
     void removeSource(AudioSource* s);
-    const std::vector<SoundEvent>& events() const { return events_; }
 
 private:
     Log& log_;
     std::unique_ptr<plat::AudioDevice> device_;
     std::string folder_;
-    std::vector<SoundEvent> events_;
+    plat::Journal<SoundEvent> events_;
+    // Loads `name` into clips_ (once); -1 with `why` filled when it cannot.
+    int load(const std::string& name, std::string& why);
     std::map<std::string, int> clips_;
     std::vector<AudioSource*> sources_;  // every source that has woken and not been destroyed
     bool silenced_ = false;

@@ -2,6 +2,7 @@
 // other channels for one-shots with a volume per group, and Mix_Music for the music.
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <chrono>
@@ -9,6 +10,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <vector>
@@ -23,6 +25,39 @@ constexpr int startChannels = 32;
 constexpr int maxChannels = 256;
 bool mixerInUse = false;  // SDL_mixer is one global device
 
+// The ALSA library writes its own lines to standard error while SDL looks for a sound card
+// ("ALSA lib confmisc.c:855:(parse_card) cannot find card '0'", eight of them on a machine
+// without one); the warning the game logs says the same thing once, in its own words.
+extern "C" void quietAlsaLine(const char*, int, const char*, int, const char*, ...) {}
+
+void quietAlsa() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    // The library SDL loads is the same one: opened here first, it keeps the quiet handler.
+    void* lib = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+    if (!lib) return;  // no ALSA on this machine: nothing to quiet
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(lib, "snd_lib_error_set_handler"))) set(quietAlsaLine);
+}
+
+// Starts SDL's audio and opens the mixer on it; false with `why` filled, everything undone.
+bool openMixer(std::string& why) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        why = std::string("cannot start audio: ") + SDL_GetError();
+        return false;
+    }
+    Mix_Init(MIX_INIT_OGG);  // WAV needs no decoder; a missing OGG decoder shows when a clip loads
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        why = std::string("cannot open the audio device: ") + Mix_GetError();
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    return true;
+}
+
 int mixVolume(float v) {
     if (!std::isfinite(v)) return 0;
     return static_cast<int>(std::lround(std::clamp(v, 0.f, 1.f) * MIX_MAX_VOLUME));
@@ -30,7 +65,9 @@ int mixVolume(float v) {
 
 class MixerDevice : public AudioDevice {
 public:
-    MixerDevice() {
+    // `silentReason` set: the mixer runs on SDL's dummy driver because no real device opened;
+    // everything works (clips decode, voices play) and nothing is heard.
+    explicit MixerDevice(std::string silentReason = {}) : silentReason_(std::move(silentReason)) {
         mixerInUse = true;
         channels_ = Mix_AllocateChannels(startChannels);
         shots_.resize(static_cast<size_t>(channels_));
@@ -51,11 +88,16 @@ public:
         mixerInUse = false;
     }
 
-    bool ok() const override { return true; }
+    bool ok() const override { return silentReason_.empty(); }
+    std::string reason() const override { return silentReason_; }
+    std::string loadError() const override { return loadError_; }
 
     int loadClip(const std::string& path) override {
         Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
-        if (!chunk) return -1;
+        if (!chunk) {
+            loadError_ = Mix_GetError();
+            return -1;
+        }
         clips_.push_back({path, chunk, nullptr, false});
         return static_cast<int>(clips_.size()) - 1;
     }
@@ -215,6 +257,8 @@ private:
         }
     }
 
+    std::string silentReason_;
+    std::string loadError_;
     std::vector<Clip> clips_;
     std::vector<Shot> shots_;
     std::vector<float> voiceVolume_;
@@ -234,18 +278,17 @@ AudioDevice* makeMixerDevice(bool headless, std::string& why) {
         return makeSilentDevice(why);
     }
     if (headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        why = std::string("cannot start audio: ") + SDL_GetError();
-        return makeSilentDevice(why);
-    }
-    Mix_Init(MIX_INIT_OGG);  // WAV needs no decoder; a missing OGG decoder shows when a clip loads
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        why = std::string("cannot open the audio device: ") + Mix_GetError();
-        Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return makeSilentDevice(why);
-    }
-    return new MixerDevice;
+    const char* driver = std::getenv("SDL_AUDIODRIVER");
+    if (!driver || std::strcmp(driver, "dummy") != 0) quietAlsa();
+    if (openMixer(why)) return new MixerDevice;
+    // No sound card: the same mixer on SDL's dummy driver, so the clips still decode and the
+    // game runs as it would with sound; the reason is kept for the warning.
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    std::string dummyWhy;
+    const bool dummy = openMixer(dummyWhy);
+    SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    if (dummy) return new MixerDevice(why);
+    return makeSilentDevice(why);
 }
 
 }  // namespace plat

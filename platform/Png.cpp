@@ -1,6 +1,8 @@
-// PNG files through cairo. Writes go to a temporary name and are renamed into place, so a
-// reader (the gallery, the share sheet) never sees half a picture.
+// PNG files through cairo. Writes go to a temporary name, reach the disk and are renamed into
+// place, so a reader (the gallery, the share sheet) never sees half a picture, and a write
+// that fails (a full disk, a file-size limit) leaves nothing behind.
 #include <cairo.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -31,19 +33,56 @@ bool validImage(const Image& img, std::string& error) {
 
 }  // namespace
 
+namespace {
+
+// cairo's PNG writer hands its bytes here; the first failing write (a full disk, a file-size
+// limit) is kept and ends the picture.
+struct PngSink {
+    int fd = -1;
+    int error = 0;
+};
+
+cairo_status_t writeBytes(void* closure, const unsigned char* data, unsigned int length) {
+    auto* sink = static_cast<PngSink*>(closure);
+    while (length > 0) {
+        const ssize_t n = ::write(sink->fd, data, length);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            sink->error = n < 0 ? errno : ENOSPC;
+            return CAIRO_STATUS_WRITE_ERROR;
+        }
+        data += n;
+        length -= static_cast<unsigned int>(n);
+    }
+    return CAIRO_STATUS_SUCCESS;
+}
+
+}  // namespace
+
 bool writePng(const std::string& path, const Image& img, std::string& error) {
     if (!validImage(img, error)) return false;
     int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, img.width);
     std::vector<uint8_t> data(static_cast<size_t>(stride) * img.height);
     toCairo(img, data.data(), stride);
+    std::string tmp = path + ".tmp-" + std::to_string(getpid());
+    PngSink sink;
+    sink.fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (sink.fd < 0) {
+        error = "cannot write " + path + ": " + std::strerror(errno);
+        return false;
+    }
     cairo_surface_t* surface =
         cairo_image_surface_create_for_data(data.data(), CAIRO_FORMAT_ARGB32, img.width, img.height, stride);
-    std::string tmp = path + ".tmp-" + std::to_string(getpid());
     cairo_status_t status = cairo_surface_status(surface);
-    if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_write_to_png(surface, tmp.c_str());
+    if (status == CAIRO_STATUS_SUCCESS)
+        status = cairo_surface_write_to_png_stream(surface, writeBytes, &sink);
     cairo_surface_destroy(surface);
-    if (status != CAIRO_STATUS_SUCCESS) {
-        error = "cannot write " + path + ": " + cairo_status_to_string(status);
+    // On disk before the rename, so a crash leaves the old picture or the whole new one.
+    if (status == CAIRO_STATUS_SUCCESS && ::fsync(sink.fd) != 0) sink.error = errno;
+    if (::close(sink.fd) != 0 && status == CAIRO_STATUS_SUCCESS && !sink.error) sink.error = errno;
+    if (status != CAIRO_STATUS_SUCCESS || sink.error) {
+        error = "cannot write " + path + ": " +
+                (sink.error ? std::string(std::strerror(sink.error)) : cairo_status_to_string(status));
         std::remove(tmp.c_str());
         return false;
     }

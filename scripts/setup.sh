@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Makes a fresh Debian 12 machine ready: installs the missing packages, makes the sounds and
-# builds the game in build/. Usage: scripts/setup.sh [--no-build]
+# Makes a fresh Debian 12 machine ready: installs the missing packages and builds the game in
+# build/ (the build makes the sounds too). Usage: scripts/setup.sh [--no-build]
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -11,7 +11,7 @@ DO_BUILD=1
 PACKAGES=(build-essential cmake ninja-build pkg-config libsdl2-dev libsdl2-mixer-dev
   libsdl2-ttf-dev librsvg2-dev libcairo2-dev libsqlite3-dev nlohmann-json3-dev libgtest-dev
   libgmock-dev libbenchmark-dev fonts-dejavu-core sox libsox-fmt-all espeak-ng vorbis-tools
-  xvfb xauth clang-format)
+  xvfb xauth clang-format dpkg-dev file)
 
 missing=()
 for p in "${PACKAGES[@]}"; do
@@ -33,11 +33,6 @@ if ((${#missing[@]})); then
   export DEBIAN_FRONTEND=noninteractive
   "${SUDO[@]}" apt-get update </dev/null
   "${SUDO[@]}" apt-get install -y --no-install-recommends "${missing[@]}" </dev/null
-fi
-
-if [[ -f "$ROOT/tools/make_sounds.sh" ]]; then
-  echo "setup: making the sounds"
-  bash "$ROOT/tools/make_sounds.sh" </dev/null
 fi
 
 if ((DO_BUILD)); then

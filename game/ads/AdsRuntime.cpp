@@ -3,6 +3,7 @@
 #include "game/ads/AdsRuntime.h"
 
 #include <cmath>
+#include <filesystem>
 
 #include "engine/Engine.h"
 #include "game/ads/AdsContext.h"
@@ -67,6 +68,13 @@ AdsRuntime::AdsRuntime(eng::Engine& engine, ui::Renderer* renderer, const std::s
     AdsConfig config;
     std::string error;
     if (!readAdsConfig(configFile, config, error)) engine_.log().warning("Ads configuration: " + error);
+    // The privacy policy is a page shipped beside the configuration.
+    const std::string folder = std::filesystem::path(configFile).parent_path().string();
+    const std::string policy = pageLink(config.privacyPolicyLink, folder);
+    if (policy.empty() && !config.privacyPolicyLink.empty())
+        engine_.log().warning("Ads configuration: the privacy policy page " + config.privacyPolicyLink +
+                              " is not in " + folder);
+    config.privacyPolicyLink = policy;
     AdsContext& ctx = adsContext();
     ctx.service = &service_;
     ctx.links = links_.get();
@@ -94,7 +102,7 @@ void AdsRuntime::frame() { service_.update(engine_.time().deltaTime()); }
 nlohmann::json AdsRuntime::events(size_t since) const {
     nlohmann::json out = nlohmann::json::array();
     size_t i = since;
-    for (const auto& e : service_.events(since)) {
+    for (const auto& e : service_.events(since, &i)) {
         nlohmann::json extras = nlohmann::json::object();
         for (const auto& [k, v] : e.extras) extras[k] = v;
         out.push_back(

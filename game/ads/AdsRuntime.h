@@ -28,6 +28,8 @@ public:
     // goes no further; true when it was taken.
     bool takeBack();
 
+    // The pictures it draws, checked with the scene's when the game starts.
+    static constexpr const char* kPictures[] = {"ad_banner", "ad_interstitial", "ad_rewarded", "ad_close"};
     // Layout of the close button (centre and side, layout units, y up).
     static constexpr float kCloseX = 580.f, kCloseY = 300.f, kCloseSide = 80.f;
     static bool onClose(float x, float y);

@@ -35,6 +35,9 @@ bool Player::parseTime(const std::string& text, eng::DateTime& out) {
 
 void Player::start() {
     eng::Settings& s = engine().settings();
+    // The first launch's four keys reach the store in one write, so a game killed half-way
+    // leaves all of them or none; the batch holds the flushes below until it ends.
+    eng::Settings::Batch together(s);
     if (s.getString(kScoreSet) != "True") {
         SavePlayerScore();
         s.setString(kScoreSet, "True");
