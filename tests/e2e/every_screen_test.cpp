@@ -337,3 +337,31 @@ TEST(EveryScreen, AFingerHeldOnADockedToolNeverMakesItJump) {
         ASSERT_TRUE(d.waitFor([&] { return d.play("OnMixingItemNumber") >= i + 2; }, 20.0, 0.25));
     }
 }
+
+// ---- the book shows where a leaf turns ------------------------------------------------------
+
+TEST(EveryScreen, TheBooksHandShowsARecipeAndAPageCornerInTurnUntilTheFirstTap) {
+    GameProcess game({"--ads-fill", "none"});
+    Screen d{game};
+    ASSERT_TRUE(d.answerPrivacy() && d.toRecipeBook());
+    const Json recipe = d.object("name:HintAtRecipe")["position"];
+    const Json corner = d.object("name:HintAtCorner")["position"];
+    ASSERT_NE(recipe, corner);
+    // The corner the hand points at is drawn on the leaf's tap area, and turns the leaf.
+    EXPECT_TRUE(d.shown("name:PageCorner"));
+    EXPECT_EQ(d.object("name:PageCorner").value("picture", ""), "page_corner");
+    std::vector<Json> seen;
+    for (int i = 0; i < 12; ++i) {
+        const Json at = d.object("SelectionScrene.gesture")["position"];
+        if (at == recipe || at == corner)
+            if (seen.empty() || seen.back() != at) seen.push_back(at);
+        d.advance(0.5);
+    }
+    EXPECT_EQ(seen, (std::vector<Json>{recipe, corner, recipe})) << "both choices, in turn, and again";
+    // The corner's spot lies on the right leaf's tap area: the hand points at a turn.
+    const auto [x, y] = d.screenPoint("name:HintAtCorner");
+    EXPECT_EQ(d.pointer("down", x, y - 62).value("hit", ""), "Turn") << "the fingertip's point";
+    d.pointer("up", x, y - 62);
+    EXPECT_FALSE(d.object("SelectionScrene.gesture").value("activeSelf", true))
+        << "the first tap ends the tour";
+}
