@@ -263,6 +263,9 @@ TEST(EveryScreen, NoRecipeOrLockTakesATapWhileALeafTurnsWithOrWithoutARestoredUn
         ASSERT_TRUE(d.toRecipeBook());
         d.advance(0.5);
         const int before = d.play("selectedFruitNo");
+        // A tap that reached the lock would ask for a video: the request is journalled even
+        // when none can load.
+        const int videoAsks = d.adCount("request", "rewarded");
         ASSERT_EQ(d.hit("handler:OnClickPageRight"), "Turn");
         // 0.93 s into the turn, in its second half, the locked recipe has come into view.
         d.advance(0.9);
@@ -272,7 +275,7 @@ TEST(EveryScreen, NoRecipeOrLockTakesATapWhileALeafTurnsWithOrWithoutARestoredUn
         d.advance(1.0);
         EXPECT_EQ(d.play("selectedFruitNo"), before) << "no recipe chosen";
         EXPECT_EQ(d.stack(), kBook);
-        EXPECT_EQ(d.adCount("show", "rewarded"), 0);
+        EXPECT_EQ(d.adCount("request", "rewarded"), videoAsks) << "the lock took no tap";
         // Once the leaf lies still, the recipe takes taps only when it is unlocked.
         EXPECT_EQ(d.object("name:Recipe3").value("colliderEnabled", !restored), restored);
         EXPECT_EQ(d.hit("name:Recipe3"), restored ? "Recipe3" : "Lock");
