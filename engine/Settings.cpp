@@ -57,18 +57,35 @@ bool Settings::hasKey(const std::string& key) const { return values_.count(key) 
 void Settings::setInt(const std::string& key, int value) {
     values_[key] = value;
     changed_[key] = value;
+    defaults_.erase(key);
     std::erase(deleted_, key);
 }
 
 void Settings::setString(const std::string& key, const std::string& value) {
     values_[key] = value;
     changed_[key] = value;
+    defaults_.erase(key);
+    std::erase(deleted_, key);
+}
+
+void Settings::setDefaultInt(const std::string& key, int value) {
+    values_[key] = value;
+    changed_.erase(key);
+    defaults_[key] = value;
+    std::erase(deleted_, key);
+}
+
+void Settings::setDefaultString(const std::string& key, const std::string& value) {
+    values_[key] = value;
+    changed_.erase(key);
+    defaults_[key] = value;
     std::erase(deleted_, key);
 }
 
 void Settings::deleteKey(const std::string& key) {
     values_.erase(key);
     changed_.erase(key);
+    defaults_.erase(key);
     if (std::find(deleted_.begin(), deleted_.end(), key) == deleted_.end()) deleted_.push_back(key);
 }
 
@@ -103,8 +120,9 @@ void Settings::write() {
     if (!pending()) return;
     // Memory only, or a store that can only be read: the values live for this session.
     if (!store_ || !store_->writable()) return;
-    if (store_->save(changed_, deleted_, log_)) {
+    if (store_->save(changed_, defaults_, deleted_, log_)) {
         changed_.clear();
+        defaults_.clear();
         deleted_.clear();
         failed_ = false;
         return;

@@ -27,6 +27,16 @@ public:
     // caller to try again.
     virtual bool save(const std::map<std::string, Value>& changed, const std::vector<std::string>& deleted,
                       Log& log) = 0;
+    // The same, with `defaults` written only where the store holds no value for their key
+    // yet. A store that cannot tell stores them as changes.
+    virtual bool save(const std::map<std::string, Value>& changed,
+                      const std::map<std::string, Value>& defaults, const std::vector<std::string>& deleted,
+                      Log& log) {
+        if (defaults.empty()) return save(changed, deleted, log);
+        std::map<std::string, Value> all = defaults;
+        for (auto& [key, value] : changed) all[key] = value;
+        return save(all, deleted, log);
+    }
     // False for a store that can be read but never written (a read-only folder).
     virtual bool writable() const { return true; }
     // How long the next saves may wait for a lock another program holds.
@@ -56,6 +66,12 @@ public:
     bool hasKey(const std::string& key) const;
     void setInt(const std::string& key, int value);
     void setString(const std::string& key, const std::string& value);
+    // A first value for a key the game found absent: kept in memory like a set, but written
+    // only where the store holds none. A store that was locked when the game started is read
+    // as empty, and its stored values must not be overwritten by the game's first-launch
+    // defaults once the lock goes.
+    void setDefaultInt(const std::string& key, int value);
+    void setDefaultString(const std::string& key, const std::string& value);
     void deleteKey(const std::string& key);
     void deleteAll();
     // Writes the changes since the last flush (held back while a Batch is open).
@@ -66,7 +82,7 @@ public:
     // kRetryFrames frames.
     void retryPending();
     // Changes not yet written to the store.
-    bool pending() const { return !changed_.empty() || !deleted_.empty(); }
+    bool pending() const { return !changed_.empty() || !defaults_.empty() || !deleted_.empty(); }
 
     // Flushes inside a batch are held until it ends, which flushes once: changes made
     // together reach the store in one transaction, all or none.
@@ -90,6 +106,7 @@ private:
     std::unique_ptr<SettingsStore> store_;
     std::map<std::string, Value> values_;
     std::map<std::string, Value> changed_;
+    std::map<std::string, Value> defaults_;
     std::vector<std::string> deleted_;
     int batches_ = 0;
     bool heldFlush_ = false;  // a flush was asked for inside a batch

@@ -159,6 +159,11 @@ public:
 
     bool save(const std::map<std::string, Value>& changed, const std::vector<std::string>& deleted,
               Log& log) override {
+        return save(changed, {}, deleted, log);
+    }
+
+    bool save(const std::map<std::string, Value>& changed, const std::map<std::string, Value>& defaults,
+              const std::vector<std::string>& deleted, Log& log) override {
         if (readOnly_) return false;
         deadline_ = Clock::now() + lockWait_;
         std::string why;
@@ -174,7 +179,8 @@ public:
         }
         int code = run("BEGIN IMMEDIATE", why);
         if (code != SQLITE_OK) return failed(log, isBusy(code), why);
-        if (!writeAll(changed, deleted, why) || (code = run("COMMIT", why)) != SQLITE_OK) {
+        if (!writeAll(defaults, kKeepStored, why) || !writeAll(changed, kReplace, why) ||
+            !deleteAll(deleted, why) || (code = run("COMMIT", why)) != SQLITE_OK) {
             const bool busy = isBusy(code);
             std::string ignored;
             run("ROLLBACK", ignored);
@@ -361,13 +367,16 @@ private:
         return SQLITE_OK;
     }
 
-    bool writeAll(const std::map<std::string, Value>& changed, const std::vector<std::string>& deleted,
-                  std::string& why) {
+    // Upserts of changed keys; defaults leave a stored value as it is.
+    static constexpr const char* kReplace =
+        "INSERT INTO settings(key, kind, ival, sval) VALUES(?1, ?2, ?3, ?4) "
+        "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, ival = excluded.ival, sval = excluded.sval";
+    static constexpr const char* kKeepStored =
+        "INSERT INTO settings(key, kind, ival, sval) VALUES(?1, ?2, ?3, ?4) ON CONFLICT(key) DO NOTHING";
+
+    bool writeAll(const std::map<std::string, Value>& changed, const char* sql, std::string& why) {
         if (!changed.empty()) {
-            Statement up(db_,
-                         "INSERT INTO settings(key, kind, ival, sval) VALUES(?1, ?2, ?3, ?4) "
-                         "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, ival = excluded.ival, "
-                         "sval = excluded.sval");
+            Statement up(db_, sql);
             if (!up.ok()) {
                 why = lastError();
                 return false;
@@ -392,6 +401,10 @@ private:
                 }
             }
         }
+        return true;
+    }
+
+    bool deleteAll(const std::vector<std::string>& deleted, std::string& why) {
         if (!deleted.empty()) {
             Statement del(db_, "DELETE FROM settings WHERE key = ?1");
             if (!del.ok()) {

@@ -421,6 +421,44 @@ TEST_F(IoSettingsDisk, AStoreLockedByAnotherProgramIsWrittenOnceTheLockIsGone) {
     }
 }
 
+// First-launch defaults set while the store was locked at start (and so read as empty) fill
+// only keys the store does not hold: the player's stored score and dates survive, while what
+// the player did in the meantime is written over the stored value.
+TEST_F(IoSettingsDisk, DefaultsFromALockedStartNeverOverwriteStoredValues) {
+    {
+        auto s = launch();
+        s->setInt("PlayerScore", 40);
+        s->setString("VAOpened", "2026-01-02 03:04:05");
+        s->setInt("agreedprivacy", 0);
+    }
+    testutil::StoreLock holder(dir, true);
+    ASSERT_TRUE(holder.held());
+    auto s = launch();
+    ASSERT_FALSE(s->hasKey("PlayerScore")) << "an exclusive lock reads as an empty store";
+    s->setDefaultInt("PlayerScore", 0);
+    s->setDefaultString("VAOpened", "2026-12-23 10:00:00");
+    s->setDefaultString("IsPlayerScoreSet", "True");
+    s->setInt("agreedprivacy", 1);
+    EXPECT_EQ(s->getInt("PlayerScore", -1), 0) << "the session plays with the defaults";
+    s->flush();
+    ASSERT_TRUE(s->pending());
+    ASSERT_TRUE(holder.release());
+    s->flush();
+    EXPECT_FALSE(s->pending());
+    s.reset();
+    auto again = launch();
+    EXPECT_EQ(again->getInt("PlayerScore", -1), 40);
+    EXPECT_EQ(again->getString("VAOpened"), "2026-01-02 03:04:05");
+    EXPECT_EQ(again->getString("IsPlayerScoreSet"), "True") << "an absent key takes its default";
+    EXPECT_EQ(again->getInt("agreedprivacy"), 1) << "a real change replaces the stored value";
+    // A later real change of a key first set as a default is written as a change.
+    again->setDefaultInt("VAIndex", 2);
+    again->setInt("VAIndex", 5);
+    again->flush();
+    again.reset();
+    EXPECT_EQ(launch()->getInt("VAIndex"), 5);
+}
+
 // A folder (and file) the game may not write: the stored values are read and used, changes
 // live for the session, and the file is left as it was. Run as an unprivileged user, since
 // root may write anywhere.
