@@ -170,6 +170,7 @@ Json Automation::dispatch(const Json& cmd) {
     if (name == "key") return key(cmd);
     if (name == "log") return log(cmd);
     if (name == "sounds") return sounds(cmd);
+    if (name == "listen") return listen(cmd);
     if (name == "ads") return ads(cmd);
     if (name == "ad") return ad(cmd);
     if (name == "shares") return shares();
@@ -352,6 +353,18 @@ Json Automation::sounds(const Json& cmd) {
         out.push_back(
             {{"i", i}, {"source", events[i].source}, {"event", events[i].event}, {"clip", events[i].clip}});
     return {{"events", out}, {"next", events.size()}};
+}
+
+// What the mixer puts out, as a speaker would hear it: the loudest sample of the next
+// `buffers` buffers the audio device mixes (the game's frames do not move meanwhile).
+Json Automation::listen(const Json& cmd) {
+    const long long n = optCount(cmd, "buffers", 4, 1);
+    if (n > 1000) throw BadCommand("\"buffers\" must be at most 1000");
+    const int buffers = static_cast<int>(n);
+    float peak = 0.f;
+    if (!game_.engine().audio().device().listen(buffers, peak))
+        throw BadCommand("no audio device mixes sound in this run");
+    return {{"peak", peak}, {"buffers", buffers}};
 }
 
 Json Automation::ads(const Json& cmd) {

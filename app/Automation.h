@@ -33,6 +33,7 @@ private:
     Json key(const Json& cmd);
     Json log(const Json& cmd);
     Json sounds(const Json& cmd);
+    Json listen(const Json& cmd);
     Json ads(const Json& cmd);
     Json ad(const Json& cmd);
     Json shares();

@@ -5,10 +5,14 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <mutex>
 #include <vector>
 
 #include "platform/AudioDevice.h"
@@ -67,9 +71,11 @@ public:
         mixerInUse = true;
         channels_ = Mix_AllocateChannels(startChannels);
         shots_.resize(static_cast<size_t>(channels_));
+        Mix_SetPostMix(&MixerDevice::heard, this);
     }
 
     ~MixerDevice() override {
+        Mix_SetPostMix(nullptr, nullptr);
         Mix_HaltChannel(-1);
         Mix_HaltMusic();
         for (auto& c : clips_) {
@@ -175,7 +181,42 @@ public:
         Mix_VolumeMusic(mixVolume(volume));
     }
 
+    bool listen(int buffers, float& peak) override {
+        peak = 0.f;
+        if (buffers < 1) return true;
+        std::unique_lock<std::mutex> lock(ear_.m);
+        // The buffer being mixed now may hold samples from before the call: it is not counted.
+        ear_.from = ear_.mixed + 1;
+        ear_.to = ear_.from + static_cast<uint64_t>(buffers);
+        ear_.peak = 0;
+        // The mixer runs on its own thread at the sound card's pace; a stalled one is not
+        // waited on for ever.
+        const bool done =
+            ear_.cv.wait_for(lock, std::chrono::seconds(10), [&] { return ear_.mixed >= ear_.to; });
+        ear_.to = 0;
+        peak = static_cast<float>(ear_.peak) / 32768.f;
+        return done;
+    }
+
 private:
+    // The mixer thread's report of every buffer it mixed (16-bit samples, as opened).
+    struct Ear {
+        std::mutex m;
+        std::condition_variable cv;
+        uint64_t mixed = 0, from = 0, to = 0;
+        int peak = 0;
+    };
+    static void heard(void* self, Uint8* stream, int len) {
+        Ear& ear = static_cast<MixerDevice*>(self)->ear_;
+        int loudest = 0;
+        const auto* samples = reinterpret_cast<const Sint16*>(stream);
+        for (int i = 0; i < len / 2; ++i) loudest = std::max(loudest, std::abs(static_cast<int>(samples[i])));
+        std::lock_guard<std::mutex> lock(ear.m);
+        ++ear.mixed;
+        if (ear.mixed > ear.from && ear.mixed <= ear.to) ear.peak = std::max(ear.peak, loudest);
+        if (ear.mixed == ear.to) ear.cv.notify_all();
+    }
+
     struct Clip {
         std::string path;
         Mix_Chunk* chunk;
@@ -224,6 +265,7 @@ private:
     std::vector<int> freeVoices_;
     std::map<int, float> groups_;
     float musicVolume_ = 1.f;
+    Ear ear_;
     int channels_ = 0;
     int reserved_ = 0;
 };
