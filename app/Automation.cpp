@@ -1,11 +1,13 @@
 // The automation driver: commands, selectors and replies on a line-based JSON pipe.
 #include "app/Automation.h"
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "engine/Engine.h"
 #include "engine/Object.h"
 #include "engine/Registry.h"
+#include "platform/Platform.h"
 
 namespace app {
 
@@ -39,12 +42,31 @@ std::string needString(const Json& cmd, const char* name) {
     return v->get<std::string>();
 }
 
+// How often the wait for the next command looks at the stop flag.
+constexpr int kStopCheckMs = 100;
+
+// A typo of a few zeros must not hang the driver for days: no command runs more frames.
+constexpr long long kMaxFrames = 10'000'000;
+
 long long optCount(const Json& cmd, const char* name, long long def, long long min) {
     const Json* v = arg(cmd, name);
     if (!v) return def;
-    if (!v->is_number_integer()) throw BadCommand(std::string("\"") + name + "\" must be a whole number");
-    long long n = v->get<long long>();
+    if (!v->is_number_integer())
+        throw BadCommand(std::string("\"") + name + "\" must be a whole number, not " + v->dump());
+    // Beyond a long long reads as its largest value: too many either way.
+    long long n = v->is_number_unsigned() && v->get<unsigned long long>() > 9'000'000'000'000'000'000ULL
+                      ? std::numeric_limits<long long>::max()
+                      : v->get<long long>();
     if (n < min) throw BadCommand(std::string("\"") + name + "\" must be at least " + std::to_string(min));
+    return n;
+}
+
+// A frame count for a command that runs frames: at most kMaxFrames.
+long long frameCount(const Json& cmd, const char* what, long long def, long long min) {
+    long long n = optCount(cmd, "frames", def, min);
+    if (n > kMaxFrames)
+        throw BadCommand(std::string(what) + " runs at most " + std::to_string(kMaxFrames) +
+                         " frames at once");
     return n;
 }
 
@@ -125,26 +147,21 @@ std::string base64(const std::vector<uint8_t>& bytes) {
     return out;
 }
 
-bool writeAll(int fd, const std::string& text) {
-    size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
 }  // namespace
 
 Json Automation::handle(const std::string& line, bool& quit) {
     quitAfterReply_ = false;
+    interrupted_ = false;
     Json reply;
     try {
         Json cmd = Json::parse(line);
         if (!cmd.is_object()) throw BadCommand("a command must be a JSON object");
         reply = dispatch(cmd);
+        // A stop signal ends the frames of a command at once: the command did not finish.
+        if (interrupted_)
+            throw BadCommand("stopped by a signal at frame " +
+                             std::to_string(game_.engine().time().frameCount()) +
+                             "; the game is shutting down");
         reply["ok"] = true;
     } catch (const Json::parse_error& e) {
         reply = {{"ok", false}, {"error", std::string("not valid JSON: ") + e.what()}};
@@ -153,7 +170,7 @@ Json Automation::handle(const std::string& line, bool& quit) {
     } catch (const std::exception& e) {
         reply = {{"ok", false}, {"error", std::string("command failed: ") + e.what()}};
     }
-    quit = quitAfterReply_ || game_.engine().quitRequested();
+    quit = quitAfterReply_ || interrupted_ || game_.engine().quitRequested();
     return reply;
 }
 
@@ -178,6 +195,7 @@ Json Automation::dispatch(const Json& cmd) {
     if (name == "key") return key(cmd);
     if (name == "log") return log(cmd);
     if (name == "sounds") return sounds(cmd);
+    if (name == "listen") return listen(cmd);
     if (name == "ads") return ads(cmd);
     if (name == "ad") return ad(cmd);
     if (name == "shares") return shares();
@@ -191,8 +209,19 @@ Json Automation::dispatch(const Json& cmd) {
     throw BadCommand("unknown command: " + name);
 }
 
+bool Automation::stepFrame() {
+    if (game_.engine().quitRequested()) return false;
+    if (stopRequested()) {
+        interrupted_ = true;
+        return false;
+    }
+    game_.step();
+    return true;
+}
+
 void Automation::runFrames(long long n) {
-    for (long long i = 0; i < n && !game_.engine().quitRequested(); ++i) game_.step();
+    for (long long i = 0; i < n && stepFrame(); ++i) {
+    }
 }
 
 Json Automation::clockFields() const {
@@ -203,12 +232,10 @@ Json Automation::advance(const Json& cmd) {
     const Json* frames = arg(cmd, "frames");
     const Json* seconds = arg(cmd, "seconds");
     if (frames && seconds) throw BadCommand("advance takes \"frames\" or \"seconds\", not both");
-    // A typo of a few zeros must not hang the driver for days.
-    constexpr long long kMaxFrames = 10'000'000;
     const std::string tooMany = "advance runs at most " + std::to_string(kMaxFrames) + " frames at once";
     long long n = 0;
     if (frames) {
-        n = optCount(cmd, "frames", 0, 0);
+        n = frameCount(cmd, "advance", 0, 0);
     } else if (seconds) {
         double s = needNumber(cmd, "seconds");
         if (s < 0) throw BadCommand("\"seconds\" must not be negative");
@@ -219,7 +246,6 @@ Json Automation::advance(const Json& cmd) {
     } else {
         throw BadCommand("advance needs \"frames\" or \"seconds\"");
     }
-    if (n > kMaxFrames) throw BadCommand(tooMany);
     runFrames(n);
     return clockFields();
 }
@@ -264,12 +290,10 @@ Json Automation::tap(const Json& cmd) {
     screenPoint(game_, obj, x, y);
     auto& input = game_.engine().input();
     input.queuePointer({eng::PointerEvent::Kind::Down, x, y});
-    game_.step();
+    stepFrame();
     Json hit = hitName(game_);
-    if (!game_.engine().quitRequested()) {
-        input.queuePointer({eng::PointerEvent::Kind::Up, x, y});
-        game_.step();
-    }
+    input.queuePointer({eng::PointerEvent::Kind::Up, x, y});
+    stepFrame();
     Json j = clockFields();
     j["hit"] = hit;
     return j;
@@ -278,7 +302,7 @@ Json Automation::tap(const Json& cmd) {
 Json Automation::drag(const Json& cmd) {
     std::string fromSel = needString(cmd, "from");
     std::string toSel = needString(cmd, "to");
-    long long frames = optCount(cmd, "frames", 20, 1);
+    long long frames = frameCount(cmd, "drag", 20, 1);
     bool release = true;
     if (const Json* r = arg(cmd, "release")) {
         if (!r->is_boolean()) throw BadCommand("\"release\" must be true or false");
@@ -289,16 +313,16 @@ Json Automation::drag(const Json& cmd) {
     screenPoint(game_, needObject(game_, toSel), tx, ty);
     auto& input = game_.engine().input();
     input.queuePointer({eng::PointerEvent::Kind::Down, fx, fy});
-    game_.step();
+    bool going = stepFrame();
     Json hit = hitName(game_);
-    for (long long k = 1; k <= frames && !game_.engine().quitRequested(); ++k) {
+    for (long long k = 1; k <= frames && going; ++k) {
         float t = static_cast<float>(k) / static_cast<float>(frames);
         input.queuePointer({eng::PointerEvent::Kind::Move, fx + (tx - fx) * t, fy + (ty - fy) * t});
-        game_.step();
+        going = stepFrame();
     }
-    if (release && !game_.engine().quitRequested()) {
+    if (release && going) {
         input.queuePointer({eng::PointerEvent::Kind::Up, tx, ty});
-        game_.step();
+        stepFrame();
     }
     Json j = clockFields();
     j["hit"] = hit;
@@ -322,7 +346,7 @@ Json Automation::pointer(const Json& cmd) {
         throw BadCommand("\"x\" and \"y\" must lie within a million pixels");
     float x = static_cast<float>(dx), y = static_cast<float>(dy);
     game_.engine().input().queuePointer({kind, x, y});
-    game_.step();
+    stepFrame();
     Json j = clockFields();
     j["hit"] = hitName(game_);
     return j;
@@ -332,7 +356,7 @@ Json Automation::key(const Json& cmd) {
     std::string k = needString(cmd, "key");
     if (k != "back") throw BadCommand("unknown key: " + k + " (the device has \"back\")");
     game_.engine().input().queueBackKey();
-    game_.step();
+    stepFrame();
     return clockFields();
 }
 
@@ -340,7 +364,8 @@ Json Automation::log(const Json& cmd) {
     size_t since = static_cast<size_t>(optCount(cmd, "since", 0, 0));
     const auto& lines = game_.engine().log().lines();
     Json out = Json::array();
-    for (size_t i = since; i < lines.size(); ++i)
+    // Lines older than the journal keeps are gone; the reply starts at the oldest kept.
+    for (size_t i = std::max(since, lines.first()); i < lines.size(); ++i)
         out.push_back({{"i", i}, {"level", levelText(lines[i].level)}, {"text", lines[i].text}});
     return {{"lines", out}, {"next", lines.size()}};
 }
@@ -349,10 +374,22 @@ Json Automation::sounds(const Json& cmd) {
     size_t since = static_cast<size_t>(optCount(cmd, "since", 0, 0));
     const auto& events = game_.engine().audio().events();
     Json out = Json::array();
-    for (size_t i = since; i < events.size(); ++i)
+    for (size_t i = std::max(since, events.first()); i < events.size(); ++i)
         out.push_back(
             {{"i", i}, {"source", events[i].source}, {"event", events[i].event}, {"clip", events[i].clip}});
     return {{"events", out}, {"next", events.size()}};
+}
+
+// What the mixer puts out, as a speaker would hear it: the loudest sample of the next
+// `buffers` buffers the audio device mixes (the game's frames do not move meanwhile).
+Json Automation::listen(const Json& cmd) {
+    const long long n = optCount(cmd, "buffers", 4, 1);
+    if (n > 1000) throw BadCommand("\"buffers\" must be at most 1000");
+    const int buffers = static_cast<int>(n);
+    float peak = 0.f;
+    if (!game_.engine().audio().device().listen(buffers, peak))
+        throw BadCommand("no audio device mixes sound in this run");
+    return {{"peak", peak}, {"buffers", buffers}};
 }
 
 Json Automation::ads(const Json& cmd) {
@@ -419,29 +456,36 @@ int Automation::run(int inFd, int outFd) {
     auto answer = [&](const std::string& line) {
         bool quit = false;
         Json reply = handle(line, quit);
-        bool written = writeAll(outFd, reply.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n");
+        bool written =
+            plat::writeAll(outFd, reply.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n");
         return quit || !written;
     };
-    while (!stopRequested()) {
+    while (true) {
         size_t nl = buffer.find('\n');
-        if (nl == std::string::npos) {
-            if (eof) {
-                // A last line without its newline still counts; then end of input is quit.
-                if (!buffer.empty() && buffer.find_first_not_of(" \t\r") != std::string::npos) answer(buffer);
-                break;
-            }
-            ssize_t n = ::read(inFd, chunk, sizeof chunk);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0)
-                eof = true;
-            else
-                buffer.append(chunk, static_cast<size_t>(n));
+        if (nl != std::string::npos) {
+            // Every line read is answered, after a stop signal too: a command that runs frames
+            // then stops at once and says so.
+            std::string line = buffer.substr(0, nl);
+            buffer.erase(0, nl + 1);
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            if (answer(line)) break;
             continue;
         }
-        std::string line = buffer.substr(0, nl);
-        buffer.erase(0, nl + 1);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (answer(line)) break;
+        if (eof) {
+            // A last line without its newline still counts; then end of input is quit.
+            if (!buffer.empty() && buffer.find_first_not_of(" \t\r") != std::string::npos) answer(buffer);
+            break;
+        }
+        if (stopRequested()) break;
+        // The wait wakes now and then, so a signal that came just before it is not missed.
+        pollfd p{inFd, POLLIN, 0};
+        if (::poll(&p, 1, kStopCheckMs) <= 0) continue;
+        ssize_t n = ::read(inFd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0)
+            eof = true;
+        else
+            buffer.append(chunk, static_cast<size_t>(n));
     }
     game_.shutdown();
     return 0;

@@ -41,6 +41,7 @@ private:
     Json key(const Json& cmd);
     Json log(const Json& cmd);
     Json sounds(const Json& cmd);
+    Json listen(const Json& cmd);
     Json ads(const Json& cmd);
     Json ad(const Json& cmd);
     Json shares();
@@ -48,13 +49,17 @@ private:
     Json settings();
     Json screenshot(const Json& cmd);
 
-    // Runs up to `n` frames, stopping early when the game asks to quit.
+    // One frame, unless the game asked to quit or a stop signal came (then false; a signal
+    // marks the command interrupted).
+    bool stepFrame();
+    // Runs up to `n` frames, stopping early when the game asks to quit or a signal comes.
     void runFrames(long long n);
     Json clockFields() const;
 
     Game& game_;
     bool quitAfterReply_ = false;
     bool inlineScreenshots_ = false;
+    bool interrupted_ = false;
 };
 
 }  // namespace app

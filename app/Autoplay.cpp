@@ -2,6 +2,8 @@
 // automation commands, so every touch takes the real input path.
 #include "app/Autoplay.h"
 
+#include <algorithm>
+
 #include "app/Game.h"
 #include "engine/Engine.h"
 #include "game/ads/AdsRuntime.h"
@@ -51,7 +53,8 @@ int Autoplay::run() {
 
 void Autoplay::echoProblems() {
     const auto& lines = game_.engine().log().lines();
-    for (; logSeen_ < lines.size(); ++logSeen_)
+    // The journal is bounded: lines older than the oldest it keeps are gone.
+    for (logSeen_ = std::max(logSeen_, lines.first()); logSeen_ < lines.size(); ++logSeen_)
         if (lines[logSeen_].level != eng::LogLevel::Info)
             err_ << "[" << eng::levelName(lines[logSeen_].level) << "] " << lines[logSeen_].text << "\n";
     err_.flush();

@@ -6,7 +6,7 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
-#include <iostream>
+#include <set>
 #include <thread>
 
 #include "engine/Engine.h"
@@ -31,11 +31,7 @@ extern "C" void onStopSignal(int) { gStop = 1; }
 // Headless runs note the addresses the game asks to open and open none of them.
 class NoteOnlyLinks final : public plat::WebLinks {
 protected:
-    bool launch(const std::string& url, std::string& error) override {
-        if (url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0) return true;
-        error = "only http and https addresses are opened";
-        return false;
-    }
+    bool launch(const std::string& url, std::string& error) override { return plat::checkUrl(url, error); }
 };
 
 // A headless run has no desktop to hand a share to: the request is kept for the driver only.
@@ -98,8 +94,10 @@ void installStopSignals() {
     sa.sa_flags = 0;
     sigaction(SIGINT, &sa, nullptr);
     sigaction(SIGTERM, &sa, nullptr);
-    // A driver that goes away mid-reply must not kill the game before it writes its settings.
+    // A driver that goes away mid-reply must not kill the game before it writes its settings,
+    // and neither must a file-size limit: the write fails instead, and the writer says so.
     std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 Game::Game(Options options) : options_(std::move(options)) {}
@@ -131,18 +129,25 @@ bool Game::boot(std::vector<std::string>& errors) {
         errors.push_back("assets folder not found: " + assets_);
         return false;
     }
-    std::string why;
-    if (!plat::ensureDir(dataDir_, why)) {
-        errors.push_back("cannot use the data folder " + dataDir_ + ": " + why);
-        return false;
-    }
-
     eng::EngineConfig cfg;
     cfg.dataDir = dataDir_;
     cfg.startTime = options_.now;
     cfg.seed = options_.seed;
     cfg.screenWidth = options_.width;
     cfg.screenHeight = options_.height;
+    // Under automation the whole log goes to standard error; any other run shows warnings and
+    // errors and keeps the whole log in a file. The journals are kept (bounded) only for a
+    // driver that reads them, the automation's or the round played by itself, so a long
+    // session's memory stays flat.
+    const bool driven = options_.automation || options_.autoplay;
+    if (!options_.automation) {
+        cfg.log.echoFrom = options_.verbose ? eng::LogLevel::Info : eng::LogLevel::Warning;
+        cfg.log.file = (fs::path(plat::defaultStateDir()) / "muffora.log").string();
+    }
+    if (!driven) {
+        cfg.log.keep = 0;
+        cfg.keepSoundEvents = 0;
+    }
 
     std::string audioWhy;
     std::unique_ptr<plat::AudioDevice> device(plat::makeMixerDevice(options_.headless, audioWhy));
@@ -156,6 +161,9 @@ bool Game::boot(std::vector<std::string>& errors) {
     if (options_.autoplay) engine.log().echo = false;
     // The engine reads a zero seed as "from the clock"; --seed 0 must repeat like any other.
     if (options_.seedGiven) engine.random().seed(options_.seed);
+    engine.log().info("muffora " MUFFORA_VERSION " starting (assets " + assets_ + ", data " + dataDir_ + ")");
+    // A data folder that cannot be made is no reason to refuse a game: the store says so and
+    // the settings are kept for this session.
     engine.settings().open(eng::makeSqliteStore(dataDir_));
     engine.audio().setClipFolder((fs::path(assets_) / "sounds").string());
 
@@ -168,11 +176,9 @@ bool Game::boot(std::vector<std::string>& errors) {
         return false;
     }
     headless_ = isHeadless;
-    if (isHeadless && !options_.headless) {
-        std::cerr << "No display found: running headless";
-        if (!videoWhy.empty()) std::cerr << " (" << videoWhy << ")";
-        std::cerr << std::endl;
-    }
+    if (isHeadless && !options_.headless)
+        engine.log().warning("No display found: running headless" +
+                             (videoWhy.empty() ? std::string() : " (" + videoWhy + ")"));
     engine.input().setScreen(video_->width(), video_->height());
 
     art_ = std::make_unique<ui::ArtLibrary>((fs::path(assets_) / "art").string());
@@ -181,9 +187,11 @@ bool Game::boot(std::vector<std::string>& errors) {
     // A window rasterises the art at load; headless runs draw only when asked, so they wait.
     if (!headless_) renderer_->preloadArt();
 
-    ads_ = std::make_unique<Ads>(engine, renderer_.get(), (fs::path(assets_) / "config.json").string(),
-                                 plat::HouseAdOptions{options_.adsLatency, options_.adsFill},
-                                 headless_ ? std::make_unique<NoteOnlyLinks>() : nullptr);
+    ads_ = std::make_unique<Ads>(
+        engine, renderer_.get(), (fs::path(assets_) / "config.json").string(),
+        plat::HouseAdOptions{options_.adsLatency, options_.adsFill,
+                             driven ? plat::Journal<plat::AdEvent>::kDefaultCapacity : 0},
+        headless_ ? std::make_unique<NoteOnlyLinks>() : nullptr);
     journals.ads = ads_.get();
     journals.links = ads_.get();
 
@@ -194,13 +202,36 @@ bool Game::boot(std::vector<std::string>& errors) {
     engine.capture().setScreen(capture_.get());
     journals.shares = capture_.get();
 
+    // Every picture the scene names must parse as SVG and every clip must decode, headless
+    // too: a broken file is refused here, by its file name, not found out mid-play. A missing
+    // file is the loader's "unknown picture" or "unknown clip"; each file is read once.
     eng::SceneCheck check;
-    check.pictureExists = [this](const std::string& name) { return art_->exists(name); };
-    check.clipExists = [this](const std::string& name) { return engine_->audio().hasClip(name); };
+    std::vector<std::string> assetErrors;
+    std::set<std::string> checked;
+    check.pictureExists = [&](const std::string& name) {
+        if (!art_->exists(name)) return false;
+        float w = 0.f, h = 0.f;
+        std::string why;
+        if (checked.insert("picture " + name).second && !plat::svgSize(art_->path(name), w, h, why))
+            assetErrors.push_back("picture '" + name + "': " + why);
+        return true;
+    };
+    check.clipExists = [&](const std::string& name) {
+        if (!engine_->audio().hasClip(name)) return false;
+        std::string why;
+        if (checked.insert("clip " + name).second && !engine_->audio().preload(name, why))
+            assetErrors.push_back(why);
+        return true;
+    };
     std::string sceneFile = (fs::path(assets_) / "scene" / "scene.json").string();
-    if (!eng::loadScene(engine.scene(), sceneFile, check)) {
-        for (const auto& e : check.errors()) errors.push_back(e);
-        if (check.errors().empty()) errors.push_back("the scene did not load: " + sceneFile);
+    const bool loaded = eng::loadScene(engine.scene(), sceneFile, check);
+    for (const char* name : AdOverlay::kPictures)
+        if (!check.pictureExists(name))
+            assetErrors.push_back("picture '" + std::string(name) + "' of the ads is missing");
+    for (const auto& e : check.errors()) errors.push_back(e);
+    for (const auto& e : assetErrors) errors.push_back(e);
+    if (!loaded || !assetErrors.empty()) {
+        if (errors.empty()) errors.push_back("the scene did not load: " + sceneFile);
         return false;
     }
     engine.startScene();

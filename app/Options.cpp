@@ -8,6 +8,11 @@
 #include <filesystem>
 
 #include "engine/Clock.h"
+#include "platform/Platform.h"
+
+#ifndef MUFFORA_ASSETS_FROM_BIN
+#define MUFFORA_ASSETS_FROM_BIN "../share/muffora/assets"  // the install layout: bin/ beside share/
+#endif
 
 namespace app {
 
@@ -86,6 +91,8 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
             if (!flag(o.headless)) return false;
         } else if (name == "--automation") {
             if (!flag(o.automation)) return false;
+        } else if (name == "--verbose") {
+            if (!flag(o.verbose)) return false;
         } else if (name == "--autoplay") {
             if (!flag(o.autoplay)) return false;
         } else if (name == "--data-dir" || name == "--pictures-dir" || name == "--assets") {
@@ -142,6 +149,8 @@ std::string usage() {
            "  --version              show the version and exit\n"
            "  --headless             no window: draw into an off-screen frame, silent audio\n"
            "  --automation           read JSON commands on standard input, answer on standard output\n"
+           "                         (the whole log then goes to standard error)\n"
+           "  --verbose              show every log line on the terminal, not only warnings and errors\n"
            "  --autoplay             play one whole round by itself, ending with a photo in the album\n"
            "  --data-dir DIR         the game's data folder (settings.db, share pictures)\n"
            "  --pictures-dir DIR     where the gallery album goes\n"
@@ -151,21 +160,27 @@ std::string usage() {
            "  --seed N               seed of the game's random draws\n"
            "  --ads-latency S        seconds from an ad request to its load notice (default 1.0)\n"
            "  --ads-fill all|none    whether ad requests load or fail (default all)\n"
-           "  --assets DIR           the game's assets folder\n";
+           "  --assets DIR           the game's assets folder\n"
+           "\n"
+           "Warnings and errors show on the terminal; the whole log is kept in\n"
+           "$XDG_STATE_HOME/muffora/muffora.log (else ~/.local/state/muffora/muffora.log).\n";
 }
 
 std::string resolveAssets(const std::string& option) {
     if (!option.empty()) return option;
     if (const char* env = std::getenv("MUFFORA_ASSETS"); env && *env) return env;
+    namespace fs = std::filesystem;
     std::error_code ec;
+    // An installed game finds its assets beside its own executable, wherever the install was
+    // put or moved to.
+    std::string installed;
+    if (const std::string exe = plat::executableDir(); !exe.empty())
+        installed = (fs::path(exe) / MUFFORA_ASSETS_FROM_BIN).lexically_normal().string();
+    if (!installed.empty() && fs::is_directory(installed, ec)) return installed;
 #ifdef MUFFORA_SOURCE_ASSETS
-    if (std::filesystem::is_directory(MUFFORA_SOURCE_ASSETS, ec)) return MUFFORA_SOURCE_ASSETS;
+    if (fs::is_directory(MUFFORA_SOURCE_ASSETS, ec)) return MUFFORA_SOURCE_ASSETS;
 #endif
-#ifdef MUFFORA_INSTALL_ASSETS
-    return MUFFORA_INSTALL_ASSETS;
-#else
-    return "assets";
-#endif
+    return installed.empty() ? std::string("assets") : installed;
 }
 
 }  // namespace app

@@ -12,6 +12,7 @@ struct Options {
     bool version = false;
     bool headless = false;
     bool automation = false;
+    bool verbose = false;     // every log line on the terminal, not only warnings and errors
     bool autoplay = false;    // the game plays one round by itself
     std::string dataDir;      // empty: the platform's per-user data folder
     std::string picturesDir;  // empty: the user's pictures folder
@@ -33,8 +34,9 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
 // The --help text.
 std::string usage();
 
-// The assets folder to use: the option, else the MUFFORA_ASSETS variable, else the source
-// tree's assets when they are there, else the installed ones.
+// The assets folder to use: the option, else the MUFFORA_ASSETS variable, else the installed
+// ones beside the executable (share/muffora/assets next to bin/) when they are there, else
+// the source tree's.
 std::string resolveAssets(const std::string& option);
 
 }  // namespace app

@@ -10,6 +10,7 @@
 #include "app/Autoplay.h"
 #include "app/Game.h"
 #include "app/Options.h"
+#include "engine/Engine.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -59,7 +60,7 @@ int main(int argc, char** argv) {
         return app::Autoplay(game, seed, std::cout, std::cerr).run();
     }
     if (!game.headless()) return game.runWindow();
-    std::cerr << "muffora: running headless at " << options.fps
-              << " frames a second with nothing on screen; press Ctrl-C to stop." << std::endl;
+    game.engine().log().info("Running headless at " + std::to_string(options.fps) +
+                             " frames a second with nothing on screen until stopped");
     return game.runHeadless();
 }

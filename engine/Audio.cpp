@@ -61,24 +61,58 @@ void Audio::setClipFolder(std::string folder) {
 
 bool Audio::hasClip(const std::string& name) const { return !clipFile(folder_, name).empty(); }
 
-int Audio::clip(const std::string& name) {
-    if (name.empty()) return -1;  // an unset clip field: silent, nothing to report
-    if (auto it = clips_.find(name); it != clips_.end()) return it->second;
+int Audio::load(const std::string& name, std::string& why) {
     std::string file = clipFile(folder_, name);
     int id = -1;
     if (file.empty()) {
-        log_.warning("Audio: no sound file for clip " + name + " in " + folder_);
+        why = "no sound file for clip " + name + " in " + folder_;
     } else {
         id = device().loadClip(file);
-        if (id < 0) log_.warning("Audio: cannot load clip " + name + " from " + file);
+        if (id < 0) {
+            const std::string detail = device().loadError();
+            why = "cannot load clip " + name + " from " + file + (detail.empty() ? "" : " (" + detail + ")");
+        }
     }
     clips_[name] = id;
     return id;
 }
 
+int Audio::clip(const std::string& name) {
+    if (name.empty()) return -1;  // an unset clip field: silent, nothing to report
+    if (auto it = clips_.find(name); it != clips_.end()) return it->second;
+    std::string why;
+    const int id = load(name, why);
+    if (id < 0) log_.warning("Audio: " + why);
+    return id;
+}
+
+bool Audio::preload(const std::string& name, std::string& why) {
+    if (auto it = clips_.find(name); it != clips_.end()) {
+        if (it->second >= 0) return true;
+        clips_.erase(it);  // try again, to say why
+    }
+    return load(name, why) >= 0;
+}
+
 plat::AudioDevice& Audio::device() {
     if (!device_) device_.reset(plat::makeSilentDevice());
     return *device_;
+}
+
+void Audio::addSource(AudioSource* s) {
+    if (std::find(sources_.begin(), sources_.end(), s) == sources_.end()) sources_.push_back(s);
+}
+
+void Audio::removeSource(AudioSource* s) { std::erase(sources_, s); }
+
+void Audio::setSilenced(bool on) {
+    if (on == silenced_) return;
+    silenced_ = on;
+    for (AudioSource* s : sources_) {
+        if (s->mute) continue;  // muted on its own: it hears nothing either way
+        s->record(on ? "mute" : "unmute", s->clip.name);
+        s->applyVolume();
+    }
 }
 
 const EnumInfo& EnumTraits<AudioChannel>::info() {
@@ -108,6 +142,8 @@ void AudioSource::record(const char* event, const std::string& clipName) {
     engine().audio().record({sourceName(), event, clipName});
 }
 
+bool AudioSource::muted() const { return mute || engine().audio().silenced(); }
+
 void AudioSource::ensureVoice() {
     if (isMain() || voice_ >= 0) return;
     Audio& audio = engine().audio();
@@ -117,12 +153,13 @@ void AudioSource::ensureVoice() {
 
 void AudioSource::applyVolume() {
     plat::AudioDevice& dev = engine().audio().device();
-    float v = mute ? 0.f : std::clamp(volume, 0.f, 1.f);
+    const bool off = muted();
+    float v = off ? 0.f : std::clamp(volume, 0.f, 1.f);
     if (isMain())
         dev.setMusicVolume(v);
     else
         dev.setVoiceVolume(voice_, v);
-    dev.setGroupVolume(group(), mute ? 0.f : 1.f);
+    dev.setGroupVolume(group(), off ? 0.f : 1.f);
 }
 
 void AudioSource::play() {
@@ -162,7 +199,7 @@ void AudioSource::playOneShot(const ClipName& c) {
     Audio& audio = engine().audio();
     int id = audio.clip(c.name);
     if (id < 0) return;
-    audio.device().setGroupVolume(group(), mute ? 0.f : 1.f);
+    audio.device().setGroupVolume(group(), muted() ? 0.f : 1.f);
     audio.device().playOnce(group(), id, std::clamp(volume, 0.f, 1.f));
 }
 
@@ -179,11 +216,17 @@ void AudioSource::setMute(bool m) {
 }
 
 void AudioSource::awake() {
+    engine().audio().addSource(this);
     ensureVoice();
+    if (engine().audio().silenced() && !mute) {
+        record("mute", clip.name);  // the switch is off already: it starts silent
+        applyVolume();
+    }
     if (playOnAwake) play();
 }
 
 void AudioSource::onDestroy() {
+    engine().audio().removeSource(this);
     playing_ = false;
     if (isMain()) {
         engine().audio().device().stopMusic();

@@ -9,10 +9,12 @@
 
 #include "engine/Component.h"
 #include "platform/AudioDevice.h"
+#include "platform/Journal.h"
 
 namespace eng {
 
 class Log;
+class AudioSource;
 using AudioDevice = plat::AudioDevice;
 
 struct SoundEvent {
@@ -34,18 +36,36 @@ public:
     // The device's clip for `name` (NAME.ogg, else NAME.wav), loaded once; -1 when there is
     // none (a warning the first time a named clip is missing).
     int clip(const std::string& name);
+    // Loads the clip now (the scene check at start); false with `why` naming the file when
+    // there is none or the device cannot decode it. A clip loaded here is not loaded again.
+    bool preload(const std::string& name, std::string& why);
     // A fresh one-shot group for a source other than the main one (group 0).
     int newGroup() { return nextGroup_++; }
     plat::AudioDevice& device();
-    void record(SoundEvent e) { events_.push_back(std::move(e)); }
-    const std::vector<SoundEvent>& events() const { return events_; }
+    void record(SoundEvent e) { events_.push(std::move(e)); }
+    // The sound journal: event i is events()[i] while it is kept (events().first() on).
+    const plat::Journal<SoundEvent>& events() const { return events_; }
+    void keepEvents(size_t capacity) { events_.setCapacity(capacity); }
+
+    // The game's sound switch: silences every source at once (music, cues, loops, the shine
+    // and any other), over and above each source's own mute, and gives them back when
+    // cleared. Each source whose hearing changes journals "mute" or "unmute"; a source that
+    // starts while silenced starts silent.
+    void setSilenced(bool on);
+    bool silenced() const { return silenced_; }
+    void addSource(AudioSource* s);
+    void removeSource(AudioSource* s);
 
 private:
     Log& log_;
     std::unique_ptr<plat::AudioDevice> device_;
     std::string folder_;
-    std::vector<SoundEvent> events_;
+    plat::Journal<SoundEvent> events_;
+    // Loads `name` into clips_ (once); -1 with `why` filled when it cannot.
+    int load(const std::string& name, std::string& why);
     std::map<std::string, int> clips_;
+    std::vector<AudioSource*> sources_;  // every source that has woken and not been destroyed
+    bool silenced_ = false;
     int nextGroup_ = 1;
 };
 
@@ -78,11 +98,14 @@ public:
     // however long the clip is: the game's flow must not hang on wall-clock audio or on files.
     bool isPlaying() const { return playing_; }
     std::string sourceName() const;
+    // Silent now: muted itself, or the whole game is silenced.
+    bool muted() const;
 
     void awake() override;
     void onDestroy() override;
 
 private:
+    friend class Audio;
     bool isMain() const { return channel == AudioChannel::Main; }
     // Non-main sources hold one reserved voice, taken on awake (or the first play before it).
     void ensureVoice();

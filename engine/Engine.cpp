@@ -27,6 +27,8 @@ Engine::Engine(EngineConfig cfg, std::unique_ptr<AudioDevice> audioDevice)
       audio_(log_),
       capture_(log_, config_.dataDir),
       scene_(*this) {
+    log_.configure(config_.log);
+    audio_.keepEvents(config_.keepSoundEvents);
     settings_.open(makeMemoryStore());
     audio_.open(std::move(audioDevice));
     if (!clock_.setStart(config_.startTime))
@@ -75,6 +77,8 @@ void Engine::runFrame(float dt, const std::function<void()>& draw) {
     guarded(log_, "Screen captures", [&] { capture_.endOfFrame(); });
     guarded(log_, "End-of-frame routines", [&] { scene_.scheduler().runRoutines(true); });
     guarded(log_, "Destroys", [&] { scene_.flushDestroys(); });
+    // Settings a locked or full store could not take are tried again now and then.
+    guarded(log_, "Writing settings", [&] { settings_.retryPending(); });
 }
 
 void Engine::startScene() {
@@ -96,7 +100,7 @@ void Engine::shutdown() {
     if (shutDown_) return;
     shutDown_ = true;
     guarded(log_, "Shutdown", [&] { scene_.destroyAll(); });
-    guarded(log_, "Writing settings", [&] { settings_.flush(); });
+    guarded(log_, "Writing settings", [&] { settings_.flushAtEnd(); });
 }
 
 Engine& current() {

@@ -28,6 +28,8 @@ struct EngineConfig {
     unsigned seed = 0;      // seed of the game's random draws; 0: from the clock
     int screenWidth = 1280;
     int screenHeight = 720;
+    LogSetup log;                                                          // where log lines go
+    size_t keepSoundEvents = plat::Journal<SoundEvent>::kDefaultCapacity;  // 0: none kept
 };
 
 class Engine {
@@ -58,7 +60,8 @@ public:
     // key, first runs, input and touches, physics steps (0.02 s of game time each: contacts),
     // first runs of what those switched on, updates (tweens and animations among them), timed
     // calls, routine steps, late updates, `draw` (may be empty), the screen captures asked for
-    // in the frame, end-of-frame routine steps, then deferred destroys.
+    // in the frame, end-of-frame routine steps, deferred destroys, then a retry of settings a
+    // locked or full store could not take.
     void runFrame(float dt, const std::function<void()>& draw = {});
 
     // Runs the first runs a freshly loaded scene is waiting for, so it is set up before its

@@ -1,7 +1,10 @@
-// The engine log: lines kept in memory and echoed to standard error.
+// The engine log: lines echoed to standard error from a level up, written to the log file
+// and kept in a bounded journal.
 #include "engine/Log.h"
 
 #include <cstdio>
+
+#include "engine/LogFile.h"
 
 namespace eng {
 
@@ -17,9 +20,30 @@ const char* levelName(LogLevel level) {
     return "info";
 }
 
+Log::Log() = default;
+Log::~Log() = default;
+
+void Log::configure(const LogSetup& setup) {
+    echo = setup.echo;
+    echoFrom = setup.echoFrom;
+    lines_.setCapacity(setup.keep);
+    file_.reset();
+    if (setup.file.empty()) return;
+    std::string why;
+    file_ = LogFile::open(setup.file, why);
+    if (!file_ && echo)
+        std::fprintf(stderr, "[warning] Log: %s; the log goes on without a file\n", why.c_str());
+}
+
 void Log::write(LogLevel level, std::string text) {
-    if (echo) std::fprintf(stderr, "[%s] %s\n", levelName(level), text.c_str());
-    lines_.push_back({level, std::move(text)});
+    if (echo && level >= echoFrom) std::fprintf(stderr, "[%s] %s\n", levelName(level), text.c_str());
+    if (file_ && !file_->write(levelName(level), text)) {
+        if (echo)
+            std::fprintf(stderr, "[warning] Log: cannot write %s any more; the log goes on without it\n",
+                         file_->path().c_str());
+        file_.reset();
+    }
+    lines_.push({level, std::move(text)});
 }
 
 int Log::count(const std::string& text) const {

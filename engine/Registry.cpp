@@ -130,7 +130,7 @@ bool readInt(const Json& v, int& out, std::string& error) {
                                       v.get<unsigned long long>(), std::numeric_limits<long long>::max()))
                                 : v.get<long long>();
         if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max()) {
-            error = "number out of range: " + describeValue(v);
+            error = describeValue(v) + " is beyond a 32-bit whole number";
             return false;
         }
         out = static_cast<int>(n);
@@ -157,7 +157,7 @@ bool readFloat(const Json& v, float& out, std::string& error) {
     // poison every position, time or fill computed from it.
     const double d = v.get<double>();
     if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) {
-        error = "number out of range: " + describeValue(v);
+        error = describeValue(v) + " is beyond a float";
         return false;
     }
     out = static_cast<float>(d);
@@ -192,7 +192,10 @@ bool readVec3(const Json& v, Vec3& out, std::string& error) {
         if (numbers) {
             float c[3] = {0.f, 0.f, 0.f};
             for (size_t i = 0; i < v.size(); ++i)
-                if (!readFloat(v[i], c[i], error)) return false;
+                if (!readFloat(v[i], c[i], error)) {
+                    error = std::string(1, "xyz"[i]) + " is " + describeValue(v[i]) + ", beyond a float";
+                    return false;
+                }
             out = {c[0], c[1], c[2]};
             return true;
         }

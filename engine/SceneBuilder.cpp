@@ -47,18 +47,30 @@ private:
     const Where& where_;
 };
 
-bool readVec(const Json& v, Vec3& out, bool allowScalar, float scalarZ) {
+// A vector from [x, y], [x, y, z] or (with allowScalar) one number; `why` says which number
+// is out of a float's range when that is what is wrong.
+bool readVec(const Json& v, Vec3& out, bool allowScalar, float scalarZ, std::string* why = nullptr) {
     std::string ignored;
     if (v.is_number()) {
         float s = 0.f;
-        if (!allowScalar || !detail::readFloat(v, s, ignored)) return false;
+        if (!allowScalar) return false;
+        if (!detail::readFloat(v, s, ignored)) {
+            if (why) *why = detail::describeValue(v) + " is beyond a float";
+            return false;
+        }
         out = {s, s, scalarZ < 0.f ? s : scalarZ};
         return true;
     }
     if (!v.is_array() || v.size() < 2 || v.size() > 3) return false;
+    for (auto& e : v)
+        if (!e.is_number()) return false;
     float c[3] = {0.f, 0.f, 0.f};
     for (size_t i = 0; i < v.size(); ++i)
-        if (!v[i].is_number() || !detail::readFloat(v[i], c[i], ignored)) return false;
+        if (!detail::readFloat(v[i], c[i], ignored)) {
+            if (why)
+                *why = std::string(1, "xyz"[i]) + " is " + detail::describeValue(v[i]) + ", beyond a float";
+            return false;
+        }
     out = {c[0], c[1], c[2]};
     return true;
 }
@@ -253,30 +265,35 @@ bool SceneBuilder::readTagAndFlag(Object& o, const Keys& keys, const Where& w, c
 void SceneBuilder::setTransform(Object& o, const Keys& keys, const Where& w, const std::string& label) {
     if (const Json* v = keys.pick("position")) {
         Vec3 p;
-        if (readVec(*v, p, false, 0.f))
+        std::string why;
+        if (readVec(*v, p, false, 0.f, &why))
             o.localPosition = p;
         else
-            err(w, label, "position", "must be [x, y] or [x, y, z] numbers, not " + describeJson(*v));
+            err(w, label, "position",
+                why.empty() ? "must be [x, y] or [x, y, z] numbers, not " + describeJson(*v) : why);
     }
     if (const Json* v = keys.pick("rotation")) {
         float z = 0.f;
-        std::string ignored;
+        std::string ignored, why;
         Vec3 e;
         if (v->is_number() && detail::readFloat(*v, z, ignored))
             o.localRotation = Quat::fromEuler({0.f, 0.f, z});
         else if (v->is_number())
-            err(w, label, "rotation", "number out of range: " + detail::describeValue(*v));
-        else if (readVec(*v, e, false, 0.f))
+            err(w, label, "rotation", detail::describeValue(*v) + " is beyond a float");
+        else if (readVec(*v, e, false, 0.f, &why))
             o.localRotation = Quat::fromEuler(e);
         else
-            err(w, label, "rotation", "must be degrees about z or [x, y, z], not " + describeJson(*v));
+            err(w, label, "rotation",
+                why.empty() ? "must be degrees about z or [x, y, z], not " + describeJson(*v) : why);
     }
     if (const Json* v = keys.pick("scale")) {
         Vec3 s;
-        if (v->is_array() && v->size() == 2 && readVec(*v, s, false, 0.f))
+        std::string why;
+        if (v->is_array() && v->size() == 2 && readVec(*v, s, false, 0.f, &why))
             s.z = 1.f;
-        else if (!readVec(*v, s, true, -1.f)) {
-            err(w, label, "scale", "must be a number or [x, y, z], not " + describeJson(*v));
+        else if (!why.empty() || !readVec(*v, s, true, -1.f, &why)) {
+            err(w, label, "scale",
+                why.empty() ? "must be a number or [x, y, z], not " + describeJson(*v) : why);
             return;
         }
         o.localScale = s;

@@ -1,5 +1,5 @@
 // Stored settings in memory, with the changes since the last flush handed to the store in
-// one go; and the store that keeps nothing.
+// one go (and again later when that fails); and the store that keeps nothing.
 #include "engine/Settings.h"
 
 #include <algorithm>
@@ -10,7 +10,19 @@ namespace eng {
 
 Settings::Settings(Log& log) : log_(log) {}
 
-Settings::~Settings() { flush(); }
+Settings::~Settings() {
+    if (ended_)
+        flush();  // the engine's shutdown already waited for a lock once
+    else
+        flushAtEnd();
+}
+
+Settings::Batch::~Batch() {
+    if (--s_.batches_ == 0 && s_.heldFlush_) {
+        s_.heldFlush_ = false;
+        s_.flush();
+    }
+}
 
 void Settings::open(std::unique_ptr<SettingsStore> store) {
     store_ = std::move(store);
@@ -45,18 +57,35 @@ bool Settings::hasKey(const std::string& key) const { return values_.count(key) 
 void Settings::setInt(const std::string& key, int value) {
     values_[key] = value;
     changed_[key] = value;
+    defaults_.erase(key);
     std::erase(deleted_, key);
 }
 
 void Settings::setString(const std::string& key, const std::string& value) {
     values_[key] = value;
     changed_[key] = value;
+    defaults_.erase(key);
+    std::erase(deleted_, key);
+}
+
+void Settings::setDefaultInt(const std::string& key, int value) {
+    values_[key] = value;
+    changed_.erase(key);
+    defaults_[key] = value;
+    std::erase(deleted_, key);
+}
+
+void Settings::setDefaultString(const std::string& key, const std::string& value) {
+    values_[key] = value;
+    changed_.erase(key);
+    defaults_[key] = value;
     std::erase(deleted_, key);
 }
 
 void Settings::deleteKey(const std::string& key) {
     values_.erase(key);
     changed_.erase(key);
+    defaults_.erase(key);
     if (std::find(deleted_.begin(), deleted_.end(), key) == deleted_.end()) deleted_.push_back(key);
 }
 
@@ -67,13 +96,40 @@ void Settings::deleteAll() {
 }
 
 void Settings::flush() {
-    if (changed_.empty() && deleted_.empty()) return;
-    if (!store_) return;  // memory only: nothing to write to
-    if (store_->save(changed_, deleted_, log_)) {
-        changed_.clear();
-        deleted_.clear();
+    if (batches_ > 0) {
+        heldFlush_ = true;
+        return;
     }
-    // On failure the changes stay pending, so a later flush tries again.
+    if (store_) store_->setLockWait(kFrameWait);
+    write();
+}
+
+void Settings::flushAtEnd() {
+    heldFlush_ = false;
+    ended_ = true;
+    if (store_) store_->setLockWait(kEndWait);
+    write();
+}
+
+void Settings::retryPending() {
+    if (!failed_ || batches_ > 0 || --framesToRetry_ > 0) return;
+    flush();
+}
+
+void Settings::write() {
+    if (!pending()) return;
+    // Memory only, or a store that can only be read: the values live for this session.
+    if (!store_ || !store_->writable()) return;
+    if (store_->save(changed_, defaults_, deleted_, log_)) {
+        changed_.clear();
+        defaults_.clear();
+        deleted_.clear();
+        failed_ = false;
+        return;
+    }
+    // The changes stay pending: a later flush, or retryPending(), tries again.
+    failed_ = true;
+    framesToRetry_ = kRetryFrames;
 }
 
 namespace {

@@ -3,6 +3,7 @@
 // from the service's own thread to the main thread.
 #include "platform/AdService.h"
 
+#include <algorithm>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -110,7 +111,7 @@ void HouseRewarded::show() {
 
 }  // namespace
 
-HouseAdService::HouseAdService(HouseAdOptions options) : options_(options) {
+HouseAdService::HouseAdService(HouseAdOptions options) : options_(options), events_(options.keepEvents) {
     auto r = std::make_shared<HouseRewarded>();
     r->service = this;
     r->kind = "rewarded";
@@ -127,7 +128,7 @@ HouseAdService::~HouseAdService() {
 
 void HouseAdService::initialize(const std::string& applicationId) {
     std::lock_guard<std::mutex> lock(mutex_);
-    events_.push_back({"initialize", "", applicationId, {}});
+    events_.push({"initialize", "", applicationId, {}});
 }
 
 std::shared_ptr<BannerAd> HouseAdService::createBanner(const std::string& unitId, AdSize size,
@@ -156,7 +157,7 @@ RewardedVideoAd& HouseAdService::rewardedVideo() { return static_cast<HouseRewar
 
 void HouseAdService::record(const Slot& slot, const std::string& event) {
     std::lock_guard<std::mutex> lock(mutex_);
-    events_.push_back({event, slot.kind, slot.unit, slot.extras});
+    events_.push({event, slot.kind, slot.unit, slot.extras});
 }
 
 void HouseAdService::load(Slot& slot, const AdRequest& request) {
@@ -287,10 +288,13 @@ bool HouseAdService::rewardAndClose() {
     return close();
 }
 
-std::vector<AdEvent> HouseAdService::events(size_t since) const {
+std::vector<AdEvent> HouseAdService::events(size_t since, size_t* from) const {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (since >= events_.size()) return {};
-    return {events_.begin() + static_cast<long>(since), events_.end()};
+    since = std::max(since, events_.first());
+    if (from) *from = since;
+    std::vector<AdEvent> out;
+    for (size_t i = since; i < events_.size(); ++i) out.push_back(events_[i]);
+    return out;
 }
 
 size_t HouseAdService::eventCount() const {

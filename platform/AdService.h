@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/Journal.h"
+
 namespace plat {
 
 using AdExtras = std::map<std::string, std::string>;
@@ -102,8 +104,9 @@ struct AdEvent {
 };
 
 struct HouseAdOptions {
-    double latency = 1.0;  // game seconds from a request to its load notice
-    bool fill = true;      // requests load (true) or fail (false)
+    double latency = 1.0;                                    // game seconds from a request to its load notice
+    bool fill = true;                                        // requests load (true) or fail (false)
+    size_t keepEvents = Journal<AdEvent>::kDefaultCapacity;  // journal entries kept (0: none)
 };
 
 // The built-in house-ad service. Loads complete in update() after the latency has passed in
@@ -144,7 +147,9 @@ public:
     // Thread-safe: runs `notice` on the main thread at the next update().
     void post(std::function<void()> notice);
 
-    std::vector<AdEvent> events(size_t since) const;
+    // The journalled events from index `since` on (from the oldest kept when `since` is older);
+    // `from`, when given, receives the index of the first one returned.
+    std::vector<AdEvent> events(size_t since, size_t* from = nullptr) const;
     size_t eventCount() const;
 
     // One ad of the service (the ad objects handed out are slots).
@@ -168,7 +173,7 @@ private:
 
     mutable std::mutex mutex_;  // guards queue_ and events_
     std::vector<std::function<void()>> queue_;
-    std::vector<AdEvent> events_;
+    Journal<AdEvent> events_;
 };
 
 }  // namespace plat

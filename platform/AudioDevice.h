@@ -13,6 +13,8 @@ public:
     virtual std::string reason() const { return {}; }
     // Loads an OGG/WAV file; returns a clip id (>= 0) or -1.
     virtual int loadClip(const std::string& path) = 0;
+    // Why the last loadClip failed (empty when the device cannot tell).
+    virtual std::string loadError() const { return {}; }
     // Voices: a voice plays one clip; reserved voices are addressed by id from reserve().
     virtual int reserveVoice() = 0;
     // Gives a reserved voice back (its sound stops); a later reserveVoice may hand it out again.
@@ -29,10 +31,18 @@ public:
     virtual void stopMusic() = 0;
     virtual bool musicPlaying() const = 0;
     virtual void setMusicVolume(float volume) = 0;
+    // What actually leaves the mixer: waits until `buffers` whole buffers have been mixed
+    // after the call (the one under way is skipped) and gives their loudest sample, 0 to 1.
+    // False on a device that mixes nothing (the silent one), or when the mixer has stopped.
+    virtual bool listen(int /*buffers*/, float& peak) {
+        peak = 0.f;
+        return false;
+    }
 };
 
-// SDL2_mixer device (headless runs use SDL's dummy driver, which mixes in silence).
-// Falls back to a silent device, with `why` filled, when no device can be opened.
+// SDL2_mixer device (headless runs use SDL's dummy driver, which mixes in silence). When no
+// sound card opens, `why` says why and the mixer runs on the dummy driver (not ok(), with
+// that reason); only when even that fails is the device the silent one.
 // One mixer device at a time: a second one, while the first lives, is silent.
 AudioDevice* makeMixerDevice(bool headless, std::string& why);
 // Plays nothing. A voice or the music counts as playing from its play call until it is

@@ -1,5 +1,6 @@
-// Web links: only http and https addresses, handed to the desktop's opener as one argument
-// (never through a shell). MUFFORA_URL_OPENER may name another opener program.
+// Web links: http and https addresses and the game's own local pages, handed to the
+// desktop's opener (or the first browser found) as one argument, never through a shell.
+// MUFFORA_URL_OPENER may name another opener program.
 #include <cstdlib>
 
 #include "platform/Platform.h"
@@ -10,10 +11,25 @@ namespace plat {
 void waitForUrlOpeners() { waitForPrograms(); }
 
 bool openUrl(const std::string& url, std::string& error) {
-    if (!checkWebAddress(url, error)) return false;
-    const char* env = std::getenv("MUFFORA_URL_OPENER");
-    const std::string opener = env && *env ? env : "xdg-open";
-    return spawnProgram(opener, {url}, error);
+    if (!checkUrl(url, error)) return false;
+    // The desktop's own opener first, then the browsers Debian knows of; MUFFORA_URL_OPENER
+    // names the only one to use.
+    std::vector<std::vector<std::string>> openers;
+    if (const char* env = std::getenv("MUFFORA_URL_OPENER"); env && *env)
+        openers.push_back({env});
+    else
+        openers = {{"xdg-open"},      {"gio", "open"}, {"sensible-browser"},
+                   {"x-www-browser"}, {"firefox"},     {"chromium"}};
+    std::string tried;
+    for (auto& opener : openers) {
+        std::vector<std::string> args(opener.begin() + 1, opener.end());
+        args.push_back(url);
+        std::string why;
+        if (spawnProgram(opener[0], args, why)) return true;
+        tried += (tried.empty() ? "" : "; ") + why;
+    }
+    error = "no program to open web pages with: " + tried;
+    return false;
 }
 
 }  // namespace plat

@@ -3,10 +3,19 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#ifdef __linux__
+#include <dlfcn.h>
+#endif
+
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <map>
+#include <mutex>
 #include <vector>
 
 #include "platform/AudioDevice.h"
@@ -19,6 +28,43 @@ constexpr int startChannels = 32;
 constexpr int maxChannels = 256;
 bool mixerInUse = false;  // SDL_mixer is one global device
 
+// The ALSA library writes its own lines to standard error while SDL looks for a sound card
+// ("ALSA lib confmisc.c:855:(parse_card) cannot find card '0'", eight of them on a machine
+// without one); the warning the game logs says the same thing once, in its own words.
+#ifdef __linux__  // ALSA is Linux's alone (and a browser build loads no libraries)
+extern "C" void quietAlsaLine(const char*, int, const char*, int, const char*, ...) {}
+#endif
+
+void quietAlsa() {
+#ifdef __linux__
+    static bool done = false;
+    if (done) return;
+    done = true;
+    // The library SDL loads is the same one: opened here first, it keeps the quiet handler.
+    void* lib = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+    if (!lib) return;  // no ALSA on this machine: nothing to quiet
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(lib, "snd_lib_error_set_handler"))) set(quietAlsaLine);
+#endif
+}
+
+// Starts SDL's audio and opens the mixer on it; false with `why` filled, everything undone.
+bool openMixer(std::string& why) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        why = std::string("cannot start audio: ") + SDL_GetError();
+        return false;
+    }
+    Mix_Init(MIX_INIT_OGG);  // WAV needs no decoder; a missing OGG decoder shows when a clip loads
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        why = std::string("cannot open the audio device: ") + Mix_GetError();
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    return true;
+}
+
 int mixVolume(float v) {
     if (!std::isfinite(v)) return 0;
     return static_cast<int>(std::lround(std::clamp(v, 0.f, 1.f) * MIX_MAX_VOLUME));
@@ -26,13 +72,17 @@ int mixVolume(float v) {
 
 class MixerDevice : public AudioDevice {
 public:
-    MixerDevice() {
+    // `silentReason` set: the mixer runs on SDL's dummy driver because no real device opened;
+    // everything works (clips decode, voices play) and nothing is heard.
+    explicit MixerDevice(std::string silentReason = {}) : silentReason_(std::move(silentReason)) {
         mixerInUse = true;
         channels_ = Mix_AllocateChannels(startChannels);
         shots_.resize(static_cast<size_t>(channels_));
+        Mix_SetPostMix(&MixerDevice::heard, this);
     }
 
     ~MixerDevice() override {
+        Mix_SetPostMix(nullptr, nullptr);
         Mix_HaltChannel(-1);
         Mix_HaltMusic();
         for (auto& c : clips_) {
@@ -45,11 +95,16 @@ public:
         mixerInUse = false;
     }
 
-    bool ok() const override { return true; }
+    bool ok() const override { return silentReason_.empty(); }
+    std::string reason() const override { return silentReason_; }
+    std::string loadError() const override { return loadError_; }
 
     int loadClip(const std::string& path) override {
         Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
-        if (!chunk) return -1;
+        if (!chunk) {
+            loadError_ = Mix_GetError();
+            return -1;
+        }
         clips_.push_back({path, chunk, nullptr, false});
         return static_cast<int>(clips_.size()) - 1;
     }
@@ -133,7 +188,42 @@ public:
         Mix_VolumeMusic(mixVolume(volume));
     }
 
+    bool listen(int buffers, float& peak) override {
+        peak = 0.f;
+        if (buffers < 1) return true;
+        std::unique_lock<std::mutex> lock(ear_.m);
+        // The buffer being mixed now may hold samples from before the call: it is not counted.
+        ear_.from = ear_.mixed + 1;
+        ear_.to = ear_.from + static_cast<uint64_t>(buffers);
+        ear_.peak = 0;
+        // The mixer runs on its own thread at the sound card's pace; a stalled one is not
+        // waited on for ever.
+        const bool done =
+            ear_.cv.wait_for(lock, std::chrono::seconds(10), [&] { return ear_.mixed >= ear_.to; });
+        ear_.to = 0;
+        peak = static_cast<float>(ear_.peak) / 32768.f;
+        return done;
+    }
+
 private:
+    // The mixer thread's report of every buffer it mixed (16-bit samples, as opened).
+    struct Ear {
+        std::mutex m;
+        std::condition_variable cv;
+        uint64_t mixed = 0, from = 0, to = 0;
+        int peak = 0;
+    };
+    static void heard(void* self, Uint8* stream, int len) {
+        Ear& ear = static_cast<MixerDevice*>(self)->ear_;
+        int loudest = 0;
+        const auto* samples = reinterpret_cast<const Sint16*>(stream);
+        for (int i = 0; i < len / 2; ++i) loudest = std::max(loudest, std::abs(static_cast<int>(samples[i])));
+        std::lock_guard<std::mutex> lock(ear.m);
+        ++ear.mixed;
+        if (ear.mixed > ear.from && ear.mixed <= ear.to) ear.peak = std::max(ear.peak, loudest);
+        if (ear.mixed == ear.to) ear.cv.notify_all();
+    }
+
     struct Clip {
         std::string path;
         Mix_Chunk* chunk;
@@ -174,12 +264,15 @@ private:
         }
     }
 
+    std::string silentReason_;
+    std::string loadError_;
     std::vector<Clip> clips_;
     std::vector<Shot> shots_;
     std::vector<float> voiceVolume_;
     std::vector<int> freeVoices_;
     std::map<int, float> groups_;
     float musicVolume_ = 1.f;
+    Ear ear_;
     int channels_ = 0;
     int reserved_ = 0;
 };
@@ -192,18 +285,17 @@ AudioDevice* makeMixerDevice(bool headless, std::string& why) {
         return makeSilentDevice(why);
     }
     if (headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        why = std::string("cannot start audio: ") + SDL_GetError();
-        return makeSilentDevice(why);
-    }
-    Mix_Init(MIX_INIT_OGG);  // WAV needs no decoder; a missing OGG decoder shows when a clip loads
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        why = std::string("cannot open the audio device: ") + Mix_GetError();
-        Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return makeSilentDevice(why);
-    }
-    return new MixerDevice;
+    const char* driver = std::getenv("SDL_AUDIODRIVER");
+    if (!driver || std::strcmp(driver, "dummy") != 0) quietAlsa();
+    if (openMixer(why)) return new MixerDevice;
+    // No sound card: the same mixer on SDL's dummy driver, so the clips still decode and the
+    // game runs as it would with sound; the reason is kept for the warning.
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    std::string dummyWhy;
+    const bool dummy = openMixer(dummyWhy);
+    SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    if (dummy) return new MixerDevice(why);
+    return makeSilentDevice(why);
 }
 
 }  // namespace plat

@@ -1,8 +1,9 @@
-// The game's folders on the desktop: XDG data home, the user's pictures folder, and making
-// folders on demand.
+// The game's folders on the desktop: XDG data and state homes, the user's pictures folder,
+// and making folders on demand.
 #include <pwd.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -50,10 +51,29 @@ std::string picturesFromUserDirs(const std::string& file) {
 
 std::string defaultDataDir() { return xdgDir("XDG_DATA_HOME", ".local/share") + "/muffora"; }
 
+std::string defaultStateDir() { return xdgDir("XDG_STATE_HOME", ".local/state") + "/muffora"; }
+
 std::string defaultPicturesDir() {
     std::string dirs = xdgDir("XDG_CONFIG_HOME", ".config") + "/user-dirs.dirs";
     std::string pictures = picturesFromUserDirs(dirs);
     return pictures.empty() ? homeDir() + "/Pictures" : pictures;
+}
+
+bool writeAll(int fd, const std::string& text) {
+    size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+std::string executableDir() {
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string() : exe.parent_path().string();
 }
 
 bool ensureDir(const std::string& path, std::string& error) {

@@ -1,7 +1,8 @@
-// Picture sizes and the write-then-rename of picture files, shared by the desktop's cairo
-// code and the browser's.
+// Picture sizes and the whole writing of picture files, shared by the desktop's cairo code and
+// the browser's.
 #include "platform/PictureFiles.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -23,9 +24,30 @@ bool validImage(const Image& img, std::string& error) {
     return true;
 }
 
-std::string temporaryName(const std::string& path) { return path + ".tmp-" + std::to_string(getpid()); }
-
-bool moveIntoPlace(const std::string& tmp, const std::string& path, std::string& error) {
+bool writeWhole(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error) {
+    const std::string tmp = path + ".tmp-" + std::to_string(getpid());
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        error = "cannot write " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    int failed = 0;
+    for (size_t done = 0; done < bytes.size() && !failed;) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0)
+            failed = n < 0 ? errno : ENOSPC;
+        else
+            done += static_cast<size_t>(n);
+    }
+    // On disk before the rename, so a crash leaves the old picture or the whole new one.
+    if (!failed && ::fsync(fd) != 0) failed = errno;
+    if (::close(fd) != 0 && !failed) failed = errno;
+    if (failed) {
+        error = "cannot write " + path + ": " + std::strerror(failed);
+        std::remove(tmp.c_str());
+        return false;
+    }
     if (std::rename(tmp.c_str(), path.c_str()) != 0) {
         error = "cannot move the picture into place at " + path + ": " + std::strerror(errno);
         std::remove(tmp.c_str());

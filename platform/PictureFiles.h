@@ -1,8 +1,10 @@
-// What every PNG reader and writer shares: the sizes a picture may have, and writing to a
-// temporary name beside the target before renaming it into place.
+// What every PNG reader and writer shares: the sizes a picture may have, and writing a file
+// whole: to a temporary name beside the target, onto the disk, then renamed into place.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/Platform.h"
 
@@ -12,10 +14,10 @@ constexpr int kMaxPictureSide = 32767;  // the largest image surface the PNG cod
 
 // A picture whose size and data agree and fit the limit; else false with `error` filled.
 bool validImage(const Image& img, std::string& error);
-// The temporary name a picture is written under before it is renamed to `path`.
-std::string temporaryName(const std::string& path);
-// Renames the finished temporary file to `path`; on failure removes it and fills `error`.
-bool moveIntoPlace(const std::string& tmp, const std::string& path, std::string& error);
+// Writes `bytes` as the file `path`, whole or not at all: a reader never sees half of it and
+// a write that fails (a full disk, a file-size limit) leaves nothing behind. False with
+// `error` naming the path and the cause.
+bool writeWhole(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error);
 
 // SVG art: the largest sizes taken as art, not as a broken file or a mistake.
 constexpr double kMaxSvgSide = 16384;

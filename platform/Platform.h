@@ -23,7 +23,8 @@ bool encodePng(const Image& img, std::vector<uint8_t>& out, std::string& error);
 
 // Rasterises an SVG file at `scale` (1 = the file's own size in layout pixels).
 bool rasterizeSvg(const std::string& path, float scale, Image& out, std::string& error);
-// Reads the SVG's own size (width and height attributes) without rasterising.
+// Reads the SVG's own size (width and height attributes) without rasterising; the whole
+// file is parsed, so a broken one fails here.
 bool svgSize(const std::string& path, float& width, float& height, std::string& error);
 
 struct DrawCmd {
@@ -74,15 +75,25 @@ bool renderText(const std::string& text, int pointSize, uint8_t r, uint8_t g, ui
 
 // Folders: XDG data home + "/muffora", XDG pictures folder (xdg-user-dirs, else ~/Pictures).
 std::string defaultDataDir();
+// XDG state home + "/muffora" (else ~/.local/state/muffora): where the log file goes.
+std::string defaultStateDir();
 std::string defaultPicturesDir();
 bool ensureDir(const std::string& path, std::string& error);
+// Writes all of `text` to the file descriptor, going on after interruptions; false when a
+// write fails (a closed pipe, a full disk, a file-size limit).
+bool writeAll(int fd, const std::string& text);
+// The folder of the running program's executable ("" when it cannot be told).
+std::string executableDir();
 
-// True for an http or https address with a host and no spaces or control characters; else
-// false with `error` saying why.
-bool checkWebAddress(const std::string& url, std::string& error);
-// Opens an http or https address with the desktop's opener (no shell); other schemes refuse.
+// Opens an http or https address, or a file:// address of a local web page that exists, with
+// the desktop's opener or the first browser found (no shell); other addresses are refused.
 // The opener runs on its own; openUrl does not wait for it.
 bool openUrl(const std::string& url, std::string& error);
+// The check openUrl makes before opening: false with `error` filled for a refused address.
+bool checkUrl(const std::string& url, std::string& error);
+// The file path of a file:// address, its %XX escapes decoded; empty when it is none or is
+// malformed.
+std::string fileUrlPath(const std::string& url);
 // Waits until every opener started so far has ended (shutdown and tests).
 void waitForUrlOpeners();
 

@@ -1,5 +1,6 @@
-// PNG files through cairo. Writes go to a temporary name and are renamed into place, so a
-// reader (the gallery, the share sheet) never sees half a picture.
+// PNG files through cairo. Writes go to a temporary name, reach the disk and are renamed into
+// place (platform/PictureFiles.h), so a reader (the gallery, the share sheet) never sees half
+// a picture, and a write that fails (a full disk, a file-size limit) leaves nothing behind.
 #include <cairo.h>
 
 #include <cstdio>
@@ -14,51 +15,45 @@ namespace plat {
 
 namespace {
 
-// The picture as a cairo surface over `data` (premultiplied rows); check its status.
-cairo_surface_t* surfaceOf(const Image& img, std::vector<uint8_t>& data) {
-    int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, img.width);
-    data.resize(static_cast<size_t>(stride) * img.height);
-    toCairo(img, data.data(), stride);
-    return cairo_image_surface_create_for_data(data.data(), CAIRO_FORMAT_ARGB32, img.width, img.height,
-                                               stride);
-}
-
 cairo_status_t appendBytes(void* closure, const unsigned char* bytes, unsigned int length) {
     auto* out = static_cast<std::vector<uint8_t>*>(closure);
     out->insert(out->end(), bytes, bytes + length);
     return CAIRO_STATUS_SUCCESS;
 }
 
+// The PNG bytes of a picture of a valid size.
+cairo_status_t encode(const Image& img, std::vector<uint8_t>& out) {
+    int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, img.width);
+    std::vector<uint8_t> data(static_cast<size_t>(stride) * img.height);
+    toCairo(img, data.data(), stride);
+    cairo_surface_t* surface =
+        cairo_image_surface_create_for_data(data.data(), CAIRO_FORMAT_ARGB32, img.width, img.height, stride);
+    cairo_status_t status = cairo_surface_status(surface);
+    out.clear();
+    if (status == CAIRO_STATUS_SUCCESS)
+        status = cairo_surface_write_to_png_stream(surface, appendBytes, &out);
+    cairo_surface_destroy(surface);
+    if (status != CAIRO_STATUS_SUCCESS) out.clear();
+    return status;
+}
+
 }  // namespace
 
 bool writePng(const std::string& path, const Image& img, std::string& error) {
     if (!validImage(img, error)) return false;
-    std::vector<uint8_t> data;
-    cairo_surface_t* surface = surfaceOf(img, data);
-    std::string tmp = temporaryName(path);
-    cairo_status_t status = cairo_surface_status(surface);
-    if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_write_to_png(surface, tmp.c_str());
-    cairo_surface_destroy(surface);
-    if (status != CAIRO_STATUS_SUCCESS) {
+    std::vector<uint8_t> bytes;
+    if (cairo_status_t status = encode(img, bytes); status != CAIRO_STATUS_SUCCESS) {
         error = "cannot write " + path + ": " + cairo_status_to_string(status);
-        std::remove(tmp.c_str());
         return false;
     }
-    return moveIntoPlace(tmp, path, error);
+    return writeWhole(path, bytes, error);
 }
 
 bool encodePng(const Image& img, std::vector<uint8_t>& out, std::string& error) {
     out.clear();
     if (!validImage(img, error)) return false;
-    std::vector<uint8_t> data;
-    cairo_surface_t* surface = surfaceOf(img, data);
-    cairo_status_t status = cairo_surface_status(surface);
-    if (status == CAIRO_STATUS_SUCCESS)
-        status = cairo_surface_write_to_png_stream(surface, appendBytes, &out);
-    cairo_surface_destroy(surface);
-    if (status != CAIRO_STATUS_SUCCESS) {
+    if (cairo_status_t status = encode(img, out); status != CAIRO_STATUS_SUCCESS) {
         error = std::string("cannot encode the picture: ") + cairo_status_to_string(status);
-        out.clear();
         return false;
     }
     return true;

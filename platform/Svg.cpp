@@ -1,8 +1,10 @@
-// SVG art through librsvg and cairo: the intrinsic size, and rasterising at a scale into
-// straight-alpha RGBA (cairo draws premultiplied).
+// SVG art through librsvg and cairo: the intrinsic size (which parses the whole file, so it
+// is also the check at load), and rasterising at a scale into straight-alpha RGBA (cairo
+// draws premultiplied).
 #include <cairo.h>
 #include <librsvg/rsvg.h>
 
+#include <cctype>
 #include <cmath>
 
 #include "platform/PictureFiles.h"
@@ -24,7 +26,9 @@ bool openSvg(const std::string& path, Handle& handle, std::string& error) {
     GError* err = nullptr;
     handle.h = rsvg_handle_new_from_file(path.c_str(), &err);
     if (!handle.h) {
-        error = "cannot read SVG " + path + ": " + (err && err->message ? err->message : "unknown error");
+        std::string why = err && err->message ? err->message : "unknown error";
+        while (!why.empty() && std::isspace(static_cast<unsigned char>(why.back()))) why.pop_back();
+        error = "cannot read SVG " + path + ": " + why;
         if (err) g_error_free(err);
         return false;
     }

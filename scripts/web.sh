@@ -109,20 +109,6 @@ libraries() {
   libraries_key >"$stamp"
 }
 
-# The clips are made in a scratch folder and only changed ones copied, so an unchanged clip
-# keeps its time stamp and the game's data is not packed again for nothing.
-sounds() {
-  local tmp
-  tmp="$(mktemp -d)"
-  bash "$ROOT/tools/make_sounds.sh" "$tmp" >/dev/null
-  mkdir -p "$ROOT/assets/sounds"
-  local f
-  for f in "$tmp"/*.ogg; do
-    cmp -s "$f" "$ROOT/assets/sounds/$(basename "$f")" || cp "$f" "$ROOT/assets/sounds/"
-  done
-  rm -rf "$tmp"
-}
-
 game() {
   emcmake cmake -S "$ROOT" -B "$TREE" -G Ninja -DCMAKE_BUILD_TYPE=Release -DMUFFORA_WEB_DEPS="$CACHE/prefix" \
     -DMUFFORA_WEB_OUT="$OUT" -DMUFFORA_TESTS=OFF -DMUFFORA_BENCH=OFF >/dev/null
@@ -133,7 +119,6 @@ build() {
   source "$ROOT/scripts/packages.sh"
   ensure_packages "${PACKAGES[@]}"
   libraries
-  phase sounds sounds
   phase game game
   echo "web: built $OUT ($(printf '%s, ' "${timings[@]}" | sed 's/, $//'))"
 }

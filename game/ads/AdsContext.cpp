@@ -1,6 +1,10 @@
 // The ads code's outside world, its hooks into the shell, and reading the configuration file.
 #include "game/ads/AdsContext.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -36,6 +40,28 @@ bool readString(const nlohmann::json& obj, const char* key, std::string& out, st
 }
 
 }  // namespace
+
+std::string pageLink(const std::string& link, const std::string& folder) {
+    namespace fs = std::filesystem;
+    if (link.empty() || link.find("://") != std::string::npos) return link;
+    std::error_code ec;
+    const fs::path base = fs::weakly_canonical(fs::absolute(folder, ec), ec);
+    const fs::path page = fs::weakly_canonical(base / link, ec);
+    const auto [end, ignored] = std::mismatch(base.begin(), base.end(), page.begin(), page.end());
+    if (ec || end != base.end() || !fs::is_regular_file(page, ec)) return {};
+    static const char* hex = "0123456789ABCDEF";
+    std::string url = "file://";
+    for (unsigned char c : page.string()) {
+        if (std::isalnum(c) || std::strchr("/-_.~", c)) {
+            url += static_cast<char>(c);
+        } else {
+            url += '%';
+            url += hex[c >> 4];
+            url += hex[c & 15];
+        }
+    }
+    return url;
+}
 
 bool readAdsConfig(const std::string& path, AdsConfig& out, std::string& error) {
     std::ifstream in(path);

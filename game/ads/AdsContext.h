@@ -18,6 +18,11 @@ struct AdsConfig {
     std::string privacyPolicyLink;
 };
 
+// A link as the game opens it: an address with a scheme ("https://...") as it is; a path
+// without one names a page the game ships, relative to `folder` (the assets), and becomes
+// its file:// address. Empty when such a page is not inside the folder or is not there.
+std::string pageLink(const std::string& link, const std::string& folder);
+
 // Reads the configuration file (assets/config.json). False with `error` filled when the file
 // cannot be read or is not the expected shape; `out` keeps whatever could be read.
 bool readAdsConfig(const std::string& path, AdsConfig& out, std::string& error);

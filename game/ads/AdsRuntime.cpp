@@ -3,6 +3,7 @@
 #include "game/ads/AdsRuntime.h"
 
 #include <cmath>
+#include <filesystem>
 
 #include "engine/Engine.h"
 #include "game/ads/AdsContext.h"
@@ -50,6 +51,13 @@ bool AdOverlay::takePointer(bool down, bool up, float x, float y) {
     return true;
 }
 
+bool AdOverlay::takeBack() {
+    if (service_.fullScreen() == plat::HouseAdService::FullScreen::None) return false;
+    closePressed_ = false;
+    service_.closeByPlayer();
+    return true;
+}
+
 AdsRuntime::AdsRuntime(eng::Engine& engine, ui::Renderer* renderer, const std::string& configFile,
                        plat::HouseAdOptions options, std::unique_ptr<plat::WebLinks> links)
     : engine_(engine),
@@ -60,6 +68,13 @@ AdsRuntime::AdsRuntime(eng::Engine& engine, ui::Renderer* renderer, const std::s
     AdsConfig config;
     std::string error;
     if (!readAdsConfig(configFile, config, error)) engine_.log().warning("Ads configuration: " + error);
+    // The privacy policy is a page shipped beside the configuration.
+    const std::string folder = std::filesystem::path(configFile).parent_path().string();
+    const std::string policy = pageLink(config.privacyPolicyLink, folder);
+    if (policy.empty() && !config.privacyPolicyLink.empty())
+        engine_.log().warning("Ads configuration: the privacy policy page " + config.privacyPolicyLink +
+                              " is not in " + folder);
+    config.privacyPolicyLink = policy;
     AdsContext& ctx = adsContext();
     ctx.service = &service_;
     ctx.links = links_.get();
@@ -70,10 +85,12 @@ AdsRuntime::AdsRuntime(eng::Engine& engine, ui::Renderer* renderer, const std::s
         return overlay_.takePointer(e.kind == eng::PointerEvent::Kind::Down,
                                     e.kind == eng::PointerEvent::Kind::Up, world.x, world.y);
     };
+    engine_.input().backFilter = [this] { return overlay_.takeBack(); };
 }
 
 AdsRuntime::~AdsRuntime() {
     engine_.input().pointerFilter = nullptr;
+    engine_.input().backFilter = nullptr;
     if (renderer_) renderer_->removeOverlay(&overlay_);
     AdsContext& ctx = adsContext();
     if (ctx.service == &service_) ctx.service = nullptr;
@@ -85,7 +102,7 @@ void AdsRuntime::frame() { service_.update(engine_.time().deltaTime()); }
 nlohmann::json AdsRuntime::events(size_t since) const {
     nlohmann::json out = nlohmann::json::array();
     size_t i = since;
-    for (const auto& e : service_.events(since)) {
+    for (const auto& e : service_.events(since, &i)) {
         nlohmann::json extras = nlohmann::json::object();
         for (const auto& [k, v] : e.extras) extras[k] = v;
         out.push_back(

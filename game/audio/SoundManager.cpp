@@ -73,6 +73,7 @@ ENG_REGISTER(SoundManager, Singleton<SoundManager>) {
     r.op("PlayEndGameSound", &SM::PlayEndGameSound);
     r.op("PlayMuteSound", &SM::PlayMuteSound);
     r.op("PlayUnMuteSound", &SM::PlayUnMuteSound);
+    r.op("SetSoundPaused", &SM::SetSoundPaused);
 }
 
 void SM::awake() { object().dontDestroyOnLoad = true; }
@@ -157,6 +158,8 @@ void SM::PlayUnMuteSound() {
     isSound = true;
     if (eng::AudioSource* main = mainSource()) main->setMute(false);
 }
+
+void SM::SetSoundPaused(bool paused) { engine().audio().setSilenced(paused); }
 
 void SM::validate(eng::SceneCheck& check) const {
     if (!mainSource())

@@ -35,9 +35,14 @@ bool Player::parseTime(const std::string& text, eng::DateTime& out) {
 
 void Player::start() {
     eng::Settings& s = engine().settings();
+    // The first launch's four keys reach the store in one write, so a game killed half-way
+    // leaves all of them or none; the batch holds the flushes below until it ends.
+    eng::Settings::Batch together(s);
     if (s.getString(kScoreSet) != "True") {
-        SavePlayerScore();
-        s.setString(kScoreSet, "True");
+        // First-launch values: a store that was locked when the game started reads as empty,
+        // and these must not overwrite what it holds once the lock goes.
+        s.setDefaultInt(kScore, score);
+        s.setDefaultString(kScoreSet, "True");
         s.flush();
     } else {
         score = s.getInt(kScore, 0);
@@ -65,8 +70,16 @@ void Player::initializeDailyVideoAdCount() {
 
 void Player::saveCurrentTime() {
     eng::Settings& s = engine().settings();
-    s.setString(GAME_LAST_OPENED, formatTime(engine().clock().now()));
-    s.setInt(Video_Bonus_Index, 2);
+    const std::string now = formatTime(engine().clock().now());
+    if (s.hasKey(GAME_LAST_OPENED)) {
+        // An unreadable stored moment is renewed.
+        s.setString(GAME_LAST_OPENED, now);
+        s.setInt(Video_Bonus_Index, 2);
+    } else {
+        // The first launch: what a store locked at start holds stays.
+        s.setDefaultString(GAME_LAST_OPENED, now);
+        s.setDefaultInt(Video_Bonus_Index, 2);
+    }
     s.flush();
 }
 

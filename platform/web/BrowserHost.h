@@ -9,6 +9,10 @@
 
 namespace plat::web {
 
+// Where the page puts the game's data (page.js passes it as --assets). Its web pages (the
+// privacy policy) are also served beside the page, under their paths within this folder.
+constexpr const char* kPageAssets = "/muffora/assets";
+
 // Calls `frame(dt)` once per display refresh, dt in seconds since the last call, until it
 // returns false; then calls `ended` once. Returns at once: the browser runs the loop.
 void runFrameLoop(std::function<bool(float dt)> frame, std::function<void()> ended);

@@ -1,8 +1,5 @@
-// PNG files in the browser build, through the stb image coders (no cairo there). Writes go to
-// a temporary name and are renamed into place, as on the desktop.
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
+// PNG files in the browser build, through the stb image coders (no cairo there). Files are
+// written whole, as on the desktop (platform/PictureFiles.h).
 #include <vector>
 
 #include "platform/PictureFiles.h"
@@ -41,17 +38,7 @@ bool encodePng(const Image& img, std::vector<uint8_t>& out, std::string& error) 
 
 bool writePng(const std::string& path, const Image& img, std::string& error) {
     std::vector<uint8_t> bytes;
-    if (!encodePng(img, bytes, error)) return false;
-    std::string tmp = temporaryName(path);
-    FILE* f = std::fopen(tmp.c_str(), "wb");
-    bool ok = f && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    if (f && std::fclose(f) != 0) ok = false;
-    if (!ok) {
-        error = "cannot write " + path + ": " + std::strerror(errno);
-        std::remove(tmp.c_str());
-        return false;
-    }
-    return moveIntoPlace(tmp, path, error);
+    return encodePng(img, bytes, error) && writeWhole(path, bytes, error);
 }
 
 bool readPng(const std::string& path, Image& out, std::string& error) {

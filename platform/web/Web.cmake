@@ -16,8 +16,8 @@ file(GLOB_RECURSE WEB_SRCS CONFIGURE_DEPENDS ${S}/engine/*.cpp ${S}/ui/*.cpp ${S
 file(GLOB APP_SRCS CONFIGURE_DEPENDS ${S}/app/*.cpp)
 list(FILTER APP_SRCS EXCLUDE REGEX ".*/main\\.cpp$")
 file(GLOB PLATFORM_SRCS CONFIGURE_DEPENDS ${S}/platform/*.cpp)
-# The desktop's SVG rasteriser (librsvg), PNG files (cairo), program starter (links, mail)
-# and its gallery and share sheet.
+# The desktop's SVG rasteriser (librsvg), PNG files (cairo), program starter and what it
+# starts (links, mail), and its gallery and share sheet.
 list(FILTER PLATFORM_SRCS EXCLUDE REGEX ".*/platform/(Svg|Png|Links|Spawn|Services)\\.cpp$")
 file(GLOB PLATFORM_WEB_SRCS CONFIGURE_DEPENDS ${S}/platform/web/*.cpp)
 
@@ -26,6 +26,7 @@ target_include_directories(muffora PRIVATE ${S})
 target_include_directories(muffora SYSTEM PRIVATE ${MUFFORA_WEB_DEPS}/include ${MUFFORA_WEB_DEPS}/include/SDL2)
 target_compile_definitions(muffora PRIVATE
   MUFFORA_VERSION="${PROJECT_VERSION}"
+  # The folder page.js packs the data into (platform/web/BrowserHost.h, kPageAssets).
   MUFFORA_SOURCE_ASSETS="/muffora/assets"
   MUFFORA_INSTALL_ASSETS="/muffora/assets")
 # The game catches what the JSON parser and the thread fall-back throw.
@@ -54,9 +55,18 @@ add_custom_command(OUTPUT ${ART_FONT}
 add_custom_target(art_font DEPENDS ${ART_FONT})
 add_dependencies(muffora art_font)
 
+# The sound clips, made by the build as on the desktop.
+include(${S}/cmake/Sounds.cmake)
+add_dependencies(muffora muffora_sounds)
+
 file(GLOB_RECURSE WEB_DATA CONFIGURE_DEPENDS ${S}/assets/*)
+list(APPEND WEB_DATA ${MUFFORA_SOUND_FILES})
+list(REMOVE_DUPLICATES WEB_DATA)
 list(FILTER WEB_DATA EXCLUDE REGEX "\\.md$")
 set(PAGE_FILES ${S}/platform/web/page/index.html ${S}/platform/web/page/page.js)
+# The game's own web pages (the privacy policy), served beside the page at their places in
+# assets/ (platform/web/BrowserLinks.cpp opens them there).
+file(GLOB_RECURSE ASSET_PAGES CONFIGURE_DEPENDS RELATIVE ${S}/assets ${S}/assets/*.html)
 target_link_options(muffora PRIVATE
   -fexceptions -sUSE_SDL=0 -lidbfs.js
   -sENVIRONMENT=web -sMODULARIZE=1 -sEXPORT_NAME=createMuffora -sINVOKE_RUN=0
@@ -77,5 +87,10 @@ foreach(f ${PAGE_FILES})
   add_custom_command(OUTPUT ${MUFFORA_WEB_OUT}/${name} DEPENDS ${f}
     COMMAND ${CMAKE_COMMAND} -E copy ${f} ${MUFFORA_WEB_OUT}/${name})
   list(APPEND PAGE_OUT ${MUFFORA_WEB_OUT}/${name})
+endforeach()
+foreach(rel ${ASSET_PAGES})
+  add_custom_command(OUTPUT ${MUFFORA_WEB_OUT}/${rel} DEPENDS ${S}/assets/${rel}
+    COMMAND ${CMAKE_COMMAND} -E copy ${S}/assets/${rel} ${MUFFORA_WEB_OUT}/${rel})
+  list(APPEND PAGE_OUT ${MUFFORA_WEB_OUT}/${rel})
 endforeach()
 add_custom_target(page ALL DEPENDS ${PAGE_OUT})

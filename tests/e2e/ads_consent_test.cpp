@@ -3,6 +3,8 @@
 // screen's touches, and the next launches follow the stored answer.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -60,7 +62,13 @@ TEST(AdsConsent, AFreshLaunchAsksFirstAndRequestsNoAd) {
     EXPECT_FALSE(d.settings().contains("agreedprivacy"));
 
     EXPECT_EQ(d.hit("handler:OpenLink"), "PrivacyPolicyButton");
-    EXPECT_EQ(d.send({{"cmd", "urls"}})["urls"], Json::array({"https://muffora.example/privacy"}));
+    // The policy is the page shipped with the game, opened by its file address.
+    const std::string page =
+        std::filesystem::canonical(std::string(MUFFORA_SOURCE_ASSETS) + "/privacy/policy.html").string();
+    EXPECT_EQ(d.send({{"cmd", "urls"}})["urls"], Json::array({"file://" + page}));
+    std::ifstream in(page);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("<h1>Muffora privacy policy</h1>"), std::string::npos);
     EXPECT_TRUE(d.shown("name:PrivacyMenu")) << "the link leaves the question open";
 }
 

@@ -64,8 +64,9 @@ TEST(AppStartup, HelpAndVersionPrintAndExit) {
     GameProcess help({"--help"});
     std::string text = help.output();
     EXPECT_EQ(help.wait(), 0);
-    for (const char* opt : {"--headless", "--automation", "--autoplay", "--data-dir", "--pictures-dir",
-                            "--size", "--fps", "--now", "--seed", "--ads-latency", "--ads-fill", "--assets"})
+    for (const char* opt :
+         {"--headless", "--automation", "--autoplay", "--verbose", "--data-dir", "--pictures-dir", "--size",
+          "--fps", "--now", "--seed", "--ads-latency", "--ads-fill", "--assets", "muffora.log"})
         EXPECT_NE(text.find(opt), std::string::npos) << opt << " missing from --help";
     GameProcess version({"--version"});
     EXPECT_EQ(version.output().rfind("muffora ", 0), 0u);

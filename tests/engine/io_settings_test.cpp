@@ -10,6 +10,7 @@
 
 #include "engine/Log.h"
 #include "engine/Settings.h"
+#include "tests/support/StoreLock.h"
 
 namespace fs = std::filesystem;
 using eng::Log;
@@ -61,6 +62,12 @@ protected:
                 l.text.find(b) != std::string::npos)
                 ++n;
         }
+        return n;
+    }
+    int linesContaining(eng::LogLevel level, const std::string& a, size_t from = 0) const {
+        int n = 0;
+        for (size_t i = std::max(from, log.lines().first()); i < log.lines().size(); ++i)
+            n += log.lines()[i].level == level && log.lines()[i].text.find(a) != std::string::npos;
         return n;
     }
     fs::path dir;
@@ -282,8 +289,223 @@ TEST_F(IoSettingsDisk, UnusableFolderKeepsSettingsInMemory) {
     const fs::path bad = dir / "file" / "data";  // a folder under a plain file cannot exist
     Settings s(log);
     s.open(eng::makeSqliteStore(bad.string()));
-    EXPECT_EQ(errorsContaining(bad.string()), 1);
+    EXPECT_EQ(linesContaining(eng::LogLevel::Warning, bad.string()), 1);
+    EXPECT_EQ(errorsContaining(""), 0) << "the game plays on: a warning, not an error";
     s.setInt("agreedprivacy", 1);
     s.flush();
     EXPECT_EQ(s.getInt("agreedprivacy"), 1);
+}
+
+namespace {
+
+// Fails its first `failures` saves, then remembers what each save was given.
+class FlakyStore : public SettingsStore {
+public:
+    int failures;
+    int calls = 0;
+    std::vector<std::map<std::string, Value>>* written;
+    FlakyStore(int f, std::vector<std::map<std::string, Value>>* w) : failures(f), written(w) {}
+    bool load(std::map<std::string, Value>& out, Log&) override {
+        out.clear();
+        return true;
+    }
+    bool save(const std::map<std::string, Value>& changed, const std::vector<std::string>&, Log&) override {
+        ++calls;
+        if (calls <= failures) return false;
+        written->push_back(changed);
+        return true;
+    }
+};
+
+}  // namespace
+
+TEST(IoSettings, FlushesInsideABatchAreWrittenOnceWhenItEnds) {
+    Log log;
+    std::vector<RecordingStore::Save> saves;
+    Settings s(log);
+    s.open(std::make_unique<RecordingStore>(&saves));
+    {
+        Settings::Batch outer(s);
+        s.setInt("PlayerScore", 0);
+        s.flush();
+        {
+            Settings::Batch inner(s);
+            s.setString("IsPlayerScoreSet", "True");
+            s.flush();
+        }
+        EXPECT_TRUE(saves.empty()) << "the inner batch's end leaves the write to the outer one";
+        s.setInt("VAIndex", 2);
+    }
+    ASSERT_EQ(saves.size(), 1u);
+    EXPECT_EQ(saves[0].changed.size(), 3u);
+    // A batch without a flush writes nothing at its end.
+    {
+        Settings::Batch quiet(s);
+        s.setInt("VAIndex", 3);
+    }
+    EXPECT_EQ(saves.size(), 1u);
+    EXPECT_TRUE(s.pending());
+}
+
+TEST(IoSettings, AFailedWriteIsTriedAgainEveryFewFramesUntilItGoesThrough) {
+    Log log;
+    log.echo = false;
+    std::vector<std::map<std::string, SettingsStore::Value>> written;
+    auto flaky = std::make_unique<FlakyStore>(2, &written);
+    FlakyStore* store = flaky.get();
+    Settings s(log);
+    s.open(std::move(flaky));
+    for (int i = 0; i < 5; ++i) s.retryPending();
+    EXPECT_EQ(store->calls, 0) << "nothing failed, nothing to retry";
+
+    s.setInt("agreedprivacy", 1);
+    s.flush();
+    EXPECT_EQ(store->calls, 1);
+    EXPECT_TRUE(s.pending());
+    for (int i = 1; i < Settings::kRetryFrames; ++i) s.retryPending();
+    EXPECT_EQ(store->calls, 1) << "no retry before " << Settings::kRetryFrames << " frames";
+    s.setInt("PlayerScore", 7);  // made meanwhile: goes with the next try
+    s.retryPending();
+    EXPECT_EQ(store->calls, 2);
+    for (int i = 0; i < Settings::kRetryFrames; ++i) s.retryPending();
+    EXPECT_EQ(store->calls, 3);
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_EQ(written[0].size(), 2u);
+    EXPECT_FALSE(s.pending());
+    for (int i = 0; i < 3 * Settings::kRetryFrames; ++i) s.retryPending();
+    EXPECT_EQ(store->calls, 3) << "once written, nothing is retried";
+}
+
+// Another program holding the file: the game starts (with what it can read), keeps its
+// changes, says so once, and writes them at the first flush after the lock is gone.
+TEST_F(IoSettingsDisk, AStoreLockedByAnotherProgramIsWrittenOnceTheLockIsGone) {
+    struct Case {
+        const char* what;
+        bool exclusive;
+        int scoreAtStart;  // the stored 40 cannot be read past an exclusive lock
+    };
+    const Case cases[] = {{"exclusive lock", true, 0}, {"write lock", false, 40}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir);
+        {
+            auto s = launch();
+            s->setInt("PlayerScore", 40);
+        }
+        testutil::StoreLock holder(dir, c.exclusive);
+        ASSERT_TRUE(holder.held());
+        const size_t from = log.lines().size();
+        auto s = launch();
+        EXPECT_EQ(s->getInt("PlayerScore"), c.scoreAtStart);
+        EXPECT_EQ(linesContaining(eng::LogLevel::Warning, "locked by another program", from),
+                  c.exclusive ? 1 : 0);
+        s->setInt("agreedprivacy", 1);
+        s->flush();
+        s->setInt("VAIndex", 2);
+        s->flush();
+        EXPECT_TRUE(s->pending());
+        EXPECT_EQ(linesContaining(eng::LogLevel::Warning, "locked by another program", from), 1)
+            << "said once, not at every flush";
+        EXPECT_EQ(errorsContaining("", "", from), 0);
+
+        ASSERT_TRUE(holder.release());
+        s->flush();
+        EXPECT_FALSE(s->pending());
+        EXPECT_EQ(linesContaining(eng::LogLevel::Info, "written again", from), 1);
+        s.reset();
+        auto again = launch();
+        EXPECT_EQ(again->getInt("agreedprivacy"), 1);
+        EXPECT_EQ(again->getInt("VAIndex"), 2);
+        EXPECT_EQ(again->getInt("PlayerScore"), 40);
+        EXPECT_EQ(again->getInt("fromOther"), 5) << "the other program's key is kept";
+    }
+}
+
+// First-launch defaults set while the store was locked at start (and so read as empty) fill
+// only keys the store does not hold: the player's stored score and dates survive, while what
+// the player did in the meantime is written over the stored value.
+TEST_F(IoSettingsDisk, DefaultsFromALockedStartNeverOverwriteStoredValues) {
+    {
+        auto s = launch();
+        s->setInt("PlayerScore", 40);
+        s->setString("VAOpened", "2026-01-02 03:04:05");
+        s->setInt("agreedprivacy", 0);
+    }
+    testutil::StoreLock holder(dir, true);
+    ASSERT_TRUE(holder.held());
+    auto s = launch();
+    ASSERT_FALSE(s->hasKey("PlayerScore")) << "an exclusive lock reads as an empty store";
+    s->setDefaultInt("PlayerScore", 0);
+    s->setDefaultString("VAOpened", "2026-12-23 10:00:00");
+    s->setDefaultString("IsPlayerScoreSet", "True");
+    s->setInt("agreedprivacy", 1);
+    EXPECT_EQ(s->getInt("PlayerScore", -1), 0) << "the session plays with the defaults";
+    s->flush();
+    ASSERT_TRUE(s->pending());
+    ASSERT_TRUE(holder.release());
+    s->flush();
+    EXPECT_FALSE(s->pending());
+    s.reset();
+    auto again = launch();
+    EXPECT_EQ(again->getInt("PlayerScore", -1), 40);
+    EXPECT_EQ(again->getString("VAOpened"), "2026-01-02 03:04:05");
+    EXPECT_EQ(again->getString("IsPlayerScoreSet"), "True") << "an absent key takes its default";
+    EXPECT_EQ(again->getInt("agreedprivacy"), 1) << "a real change replaces the stored value";
+    // A later real change of a key first set as a default is written as a change.
+    again->setDefaultInt("VAIndex", 2);
+    again->setInt("VAIndex", 5);
+    again->flush();
+    again.reset();
+    EXPECT_EQ(launch()->getInt("VAIndex"), 5);
+}
+
+// A folder (and file) the game may not write: the stored values are read and used, changes
+// live for the session, and the file is left as it was. Run as an unprivileged user, since
+// root may write anywhere.
+TEST_F(IoSettingsDisk, AReadOnlyFolderIsReadAndUsed) {
+    {
+        auto s = launch();
+        s->setInt("agreedprivacy", 1);
+        s->setString("SprinkleItemPanel", "x");
+    }
+    fs::permissions(dir / "settings.db",
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                             fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) _exit(100);
+        Log quiet;
+        quiet.echo = false;
+        int faults = 0;
+        {
+            Settings s(quiet);
+            s.open(eng::makeSqliteStore(dir.string()));
+            if (s.getInt("agreedprivacy") != 1 || s.getString("SprinkleItemPanel") != "x") faults |= 1;
+            s.setInt("agreedprivacy", 0);
+            s.flush();
+            if (s.getInt("agreedprivacy") != 0) faults |= 2;
+        }
+        int warned = 0, errors = 0;
+        for (auto& l : quiet.lines()) {
+            warned +=
+                l.level == eng::LogLevel::Warning && l.text.find("cannot be written") != std::string::npos;
+            errors += l.level == eng::LogLevel::Error;
+        }
+        if (warned != 1) faults |= 4;
+        if (errors != 0) faults |= 8;
+        _exit(faults);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    const int faults = WEXITSTATUS(status);
+    EXPECT_NE(faults, 100) << "cannot become an unprivileged user";
+    EXPECT_EQ(faults & 1, 0) << "the stored values were not read";
+    EXPECT_EQ(faults & 2, 0) << "a change made in the session was lost";
+    EXPECT_EQ(faults & 4, 0) << "not one warning saying the folder cannot be written";
+    EXPECT_EQ(faults & 8, 0) << "a read-only folder is no error";
+    fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add);
+    EXPECT_EQ(launch()->getInt("agreedprivacy"), 1) << "the file was changed";
 }

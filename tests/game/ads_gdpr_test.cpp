@@ -1,6 +1,10 @@
 // The privacy question: start-up with and without a stored answer, what answering changes
 // (and leaves), the interstitial tried half a second after each answer, the policy link.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "engine/BoxCollider.h"
 #include "engine/SceneLoader.h"
@@ -130,9 +134,10 @@ TEST(AdsPrivacy, AnAddressThatIsNotAWebPageIsRefusedWithAWarning) {
     w.gdpr->privacyPolicyLink = "file:///etc/passwd";
     w.gdpr->OpenLink();
     EXPECT_EQ(real.requested(), (S{"file:///etc/passwd"}));
-    EXPECT_EQ(
-        w.linesStarting("Cannot open the privacy policy 'file:///etc/passwd': only http and https").size(),
-        1u);
+    EXPECT_EQ(w.linesStarting(
+                   "Cannot open the privacy policy 'file:///etc/passwd': a file address must name a web page")
+                  .size(),
+              1u);
 }
 
 TEST(AdsPrivacy, InstanceFindsTheOneInTheSceneAndLooksAgainOnceItIsGone) {
@@ -156,4 +161,30 @@ TEST(AdsPrivacy, TheSceneCheckNamesEveryMissingPart) {
     bare->validate(check);
     ASSERT_EQ(check.errors().size(), 4u);
     EXPECT_NE(check.errors()[3].find("'Empty' carries no AdManager"), std::string::npos) << check.errors()[3];
+}
+
+// The configured policy address: a path names a page shipped in the assets folder and opens
+// by its file address; an address with a scheme is kept; nothing outside the folder is named.
+TEST(AdsPrivacy, APolicyPathNamesAShippedPage) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("ads_page_" + std::to_string(::getpid()));
+    fs::create_directories(root / "assets" / "privacy");
+    std::ofstream(root / "assets" / "privacy" / "policy.html") << "<p>policy</p>";
+    std::ofstream(root / "outside.html") << "<p>not ours</p>";
+    const std::string assets = (root / "assets").string();
+    const std::string page = "file://" + fs::canonical(root).string() + "/assets/privacy/policy.html";
+    struct Case {
+        std::string link, expected;
+    };
+    const Case cases[] = {
+        {"privacy/policy.html", page},
+        {"./privacy/../privacy/policy.html", page},
+        {"https://example.com/privacy", "https://example.com/privacy"},
+        {"privacy/missing.html", ""},
+        {"../outside.html", ""},
+        {(root / "outside.html").string(), ""},
+        {"", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(pageLink(c.link, assets), c.expected) << c.link;
+    fs::remove_all(root);
 }

@@ -2,6 +2,11 @@
 // that cannot be read, and the score rules.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <memory>
+#include <set>
+
+#include "engine/Engine.h"
 #include "game/shell/Player.h"
 #include "tests/game/shell_support.h"
 
@@ -30,6 +35,47 @@ TEST(ShellPlayer, FirstLaunchSetsEverythingUp) {
     EXPECT_EQ(w.logged("0"), 1);
     EXPECT_EQ(p->score, 0);
     EXPECT_EQ(p->maxStars, 25);
+}
+
+namespace {
+// Remembers the keys of each write the settings hand to the store.
+struct KeyRecorder : eng::SettingsStore {
+    std::vector<std::set<std::string>>* writes;
+    explicit KeyRecorder(std::vector<std::set<std::string>>* w) : writes(w) {}
+    bool load(std::map<std::string, Value>&, eng::Log&) override { return true; }
+    bool save(const std::map<std::string, Value>& changed, const std::vector<std::string>&,
+              eng::Log&) override {
+        std::set<std::string> keys;
+        for (const auto& kv : changed) keys.insert(kv.first);
+        writes->push_back(keys);
+        return true;
+    }
+};
+}  // namespace
+
+// A game killed during its first launch must not leave one or two of the four keys: they
+// go to the store in a single write. Later launches write nothing at start.
+TEST(ShellPlayer, TheFirstLaunchWritesItsFourKeysInOneTransaction) {
+    std::vector<std::set<std::string>> writes;
+    {
+        World w(kNow);
+        w.engine.settings().open(std::make_unique<KeyRecorder>(&writes));
+        addPlayer(w);
+        ASSERT_EQ(writes.size(), 1u);
+        EXPECT_EQ(writes[0],
+                  (std::set<std::string>{"IsPlayerScoreSet", "PlayerScore", "VAOpened", "VAIndex"}));
+    }
+    writes.clear();
+    World later(kNow);
+    later.engine.settings().open(std::make_unique<KeyRecorder>(&writes));
+    auto& s = later.engine.settings();
+    s.setString("IsPlayerScoreSet", "True");
+    s.setString("VAOpened", "2026-02-27 12:00:00");
+    s.setInt("VAIndex", 0);
+    size_t before = writes.size();
+    addPlayer(later);
+    EXPECT_EQ(writes.size(), before) << "the renewal is written when the game ends, not at start";
+    EXPECT_EQ(s.getInt("VAIndex"), 2);
 }
 
 TEST(ShellPlayer, TheBonusRenewsOnlyAfterAWholeDay) {

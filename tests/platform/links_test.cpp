@@ -40,6 +40,32 @@ TEST(OpenUrl, RefusesEverythingButHttpAndHttps) {
     }
 }
 
+// The game's own pages open by their file address; no other file does.
+TEST(OpenUrl, LocalWebPagesThatExistAreOpened) {
+    OpenerEnv env("true");
+    testutil::TempDir dir;
+    dir.write("policy.html", "<p>hi</p>");
+    dir.write("a page.html", "<p>hi</p>");
+    dir.write("notes.txt", "x");
+    std::filesystem::create_directories(dir.file("folder.html"));
+    struct Case {
+        std::string url;
+        bool opened;
+    };
+    const Case cases[] = {
+        {"file://" + dir.file("policy.html"), true},      {"file://" + dir.path() + "/a%20page.html", true},
+        {"FILE://" + dir.file("policy.html"), true},      {"file://" + dir.file("missing.html"), false},
+        {"file://" + dir.file("notes.txt"), false},       {"file://" + dir.file("folder.html"), false},
+        {"file://" + dir.path() + "/a page.html", false},  // spaces must be escaped
+        {"file://" + dir.path() + "/bad%2", false},       {"file://relative/policy.html", false},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_EQ(plat::openUrl(c.url, error), c.opened) << c.url << ": " << error;
+        EXPECT_EQ(error.empty(), c.opened) << c.url;
+    }
+}
+
 TEST(OpenUrl, OpenerGetsTheAddressVerbatimWithoutAShell) {
     testutil::TempDir dir;
     std::string out = dir.file("got.txt");

@@ -1,7 +1,11 @@
 // SVG rasterising and PNG files: sizes, straight colours out of premultiplied cairo data,
 // the write-then-rename of pictures, and clear errors on bad files.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -158,6 +162,47 @@ TEST(Png, OverwritesInPlaceAndFailsCleanly) {
     EXPECT_FALSE(plat::readPng(dir.write("bad.png", "not a png"), back, error));
     EXPECT_FALSE(error.empty());
     EXPECT_FALSE(plat::readPng(dir.file("none.png"), back, error));
+}
+
+// Under a file-size limit the write fails (it must not kill the game) and no part of the
+// picture is left, neither under its name nor under the temporary one; an older picture of
+// that name stays as it was.
+TEST(Png, AWriteCutShortByAFileSizeLimitLeavesTheOldPictureOrNothing) {
+    TempDir dir;
+    plat::Image small{1, 1, {1, 2, 3, 255}};
+    plat::Image noisy{256, 256, {}};
+    uint32_t x = 12345;
+    for (int i = 0; i < 256 * 256 * 4; ++i) {
+        x = x * 1103515245u + 12345u;  // noise does not compress: the file is ~256 KB
+        noisy.rgba.push_back(static_cast<uint8_t>(x >> 24));
+    }
+    std::string error;
+    ASSERT_TRUE(plat::writePng(dir.file("kept.png"), small, error)) << error;
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{16 * 1024, 16 * 1024};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        std::string why;
+        int faults = 0;
+        if (plat::writePng(dir.file("kept.png"), noisy, why)) faults |= 1;
+        if (plat::writePng(dir.file("new.png"), noisy, why)) faults |= 1;
+        if (why.find("new.png") == std::string::npos) faults |= 2;
+        _exit(faults);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "killed by the limit instead of failing the write";
+    EXPECT_EQ(WEXITSTATUS(status) & 1, 0) << "a cut-short write reported success";
+    EXPECT_EQ(WEXITSTATUS(status) & 2, 0) << "the error does not name the file";
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+        names.push_back(e.path().filename());
+    EXPECT_EQ(names, std::vector<std::string>{"kept.png"});
+    plat::Image back;
+    ASSERT_TRUE(plat::readPng(dir.file("kept.png"), back, error)) << error;
+    EXPECT_EQ(back.width, 1);
 }
 
 // The bytes handed over in memory are the bytes a written file holds, and refuse what a

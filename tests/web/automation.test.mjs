@@ -39,7 +39,7 @@ class Twin {
     const a = await this.desktop.sendLine(line);
     const b = await this.page.page.evaluate((l) => JSON.parse(window.muffora.command(l)), line);
     const folders = JSON.stringify(a).replaceAll(this.desktop.file('data'), '/muffora/data')
-        .replaceAll(this.desktop.file('pictures'), '/muffora/pictures');
+        .replaceAll(this.desktop.file('pictures'), '/muffora/pictures').replaceAll(this.desktop.assets, '/muffora/assets');
     same(JSON.parse(folders), b, line);
     ++this.commands;
     return b;
@@ -49,6 +49,10 @@ class Twin {
     return this.sendLine(JSON.stringify(cmd));
   }
 }
+
+// A test that hangs fails after this long rather than holding CI up (the game runs in real
+// time in the touch tests; the slowest takes about half a minute here).
+const PATIENCE = 240_000;
 
 let env;
 const binary = desktopBinary();
@@ -60,7 +64,7 @@ after(async () => {
 });
 
 describe('the page under automation', { skip: binary ? false : 'no desktop build (build/muffora) to compare with' }, () => {
-  test('plays a whole round with the desktop\'s replies, the photo a download of the page', async (t) => {
+  test('plays a whole round with the desktop\'s replies, the photo a download of the page', { timeout: PATIENCE }, async (t) => {
     const desktop = new DesktopGame(binary, OPTIONS);
     t.after(() => desktop.kill());
     const context = await env.browser.newContext({ acceptDownloads: true });
@@ -106,7 +110,7 @@ describe('the page under automation', { skip: binary ? false : 'no desktop build
     assert.equal(await desktop.close(), 0, desktop.stderr);
   });
 
-  test('the house ads come and go as on the desktop: banner, the book\'s interstitial, a rewarded video', async (t) => {
+  test('the house ads come and go as on the desktop: banner, the book\'s interstitial, a rewarded video', { timeout: PATIENCE }, async (t) => {
     const options = { now: OPTIONS.now, seed: 3 };  // the ads filled, as a player gets them
     const desktop = new DesktopGame(binary, options);
     t.after(() => desktop.kill());
@@ -139,7 +143,7 @@ describe('the page under automation', { skip: binary ? false : 'no desktop build
     assert.equal(await desktop.close(), 0, desktop.stderr);
   });
 
-  test('a screenshot without a path comes back as a PNG of the frame the desktop draws', async (t) => {
+  test('a screenshot without a path comes back as a PNG of the frame the desktop draws', { timeout: PATIENCE }, async (t) => {
     const desktop = new DesktopGame(binary, OPTIONS);
     t.after(() => desktop.kill());
     const context = await env.browser.newContext();
@@ -167,7 +171,7 @@ describe('the page under automation', { skip: binary ? false : 'no desktop build
 });
 
 describe('the page under automation, alone', () => {
-  test('a file handed over goes to the Web Share API with files where there is one, else downloads', async () => {
+  test('a file handed over goes to the Web Share API with files where there is one, else downloads', { timeout: PATIENCE }, async () => {
     const context = await env.browser.newContext({ acceptDownloads: true });
     // Chromium on Linux has no share sheet: a stand-in one notes what it is given.
     await context.addInitScript(() => {
@@ -201,7 +205,7 @@ describe('the page under automation, alone', () => {
     await context.close();
   });
 
-  test('runs no frame of its own, advances at once, and ends with quit', async () => {
+  test('runs no frame of its own, advances at once, and ends with quit', { timeout: PATIENCE }, async () => {
     const context = await env.browser.newContext();
     const g = await GamePage.open(context, env.server, QUERY);
     await g.page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 0)));
@@ -217,7 +221,7 @@ describe('the page under automation, alone', () => {
     await context.close();
   });
 
-  test('outside automation the page answers readings only', async () => {
+  test('outside automation the page answers readings only', { timeout: PATIENCE }, async () => {
     const context = await env.browser.newContext();
     const g = await GamePage.open(context, env.server, '?ads-fill=none');
     for (const cmd of ['advance', 'tap', 'drag', 'pointer', 'key', 'ad', 'quit']) {

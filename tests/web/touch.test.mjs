@@ -11,6 +11,10 @@ const BAR = [18, 12, 10, 255];  // the letterbox's dark, around the 1280x720 lay
 // No ad fill: an interstitial over the book would take the touches meant for the game.
 const QUIET_ADS = '?ads-fill=none';
 
+// A test that hangs fails after this long rather than holding CI up (the game runs in real
+// time in the touch tests; the slowest takes about half a minute here).
+const PATIENCE = 240_000;
+
 let env;
 before(async () => {
   env = await startBrowser();
@@ -38,7 +42,7 @@ async function toTheBook(g) {
 
 describe('by touch on a phone', () => {
   for (const [width, height] of [[390, 844], [844, 390]]) {
-    test(`${width}x${height}: from the privacy question to a tool in the bowl, the answer kept`, async () => {
+    test(`${width}x${height}: from the privacy question to a tool in the bowl, the answer kept`, { timeout: PATIENCE }, async () => {
       const context = await phone(env, width, height);
       const g = await GamePage.open(context, env.server, QUIET_ADS);
 
@@ -95,7 +99,7 @@ describe('by touch on a phone', () => {
     });
   }
 
-  test('Escape and the browser\'s back are the back key; back on the menu ends the game and the page offers a new one', async () => {
+  test('Escape and the browser\'s back are the back key; back on the menu ends the game and the page offers a new one', { timeout: PATIENCE }, async () => {
     const context = await phone(env, 390, 844);
     const g = await GamePage.open(context, env.server, QUIET_ADS);
     await agree(g);
@@ -123,7 +127,7 @@ describe('by touch on a phone', () => {
     await context.close();
   });
 
-  test('the sound rests while the page is hidden, whatever is touched, and comes back with it', async () => {
+  test('the sound rests while the page is hidden, whatever is touched, and comes back with it', { timeout: PATIENCE }, async () => {
     const context = await phone(env, 844, 390);
     const g = await GamePage.open(context, env.server, QUIET_ADS);
     const sound = () => g.page.evaluate(() => window.muffora.soundState());
@@ -145,16 +149,16 @@ describe('by touch on a phone', () => {
     await context.close();
   });
 
-  test('the privacy policy opens in a tab of its own, without a handle on the game', async () => {
+  test('the privacy policy, a page of the game\'s own, opens in a tab without a handle on the game', { timeout: PATIENCE }, async () => {
     const context = await phone(env, 390, 844);
-    await context.route('https://muffora.example/**', (route) => route.fulfill({ contentType: 'text/html', body: '<p>policy</p>' }));
     const g = await GamePage.open(context, env.server, QUIET_ADS);
     await g.until(() => shown(g, 'name:PrivacyPolicyButton'), 'the privacy question');
     const [tab] = await Promise.all([context.waitForEvent('page'), g.touchTap('name:PrivacyPolicyButton')]);
     await tab.waitForLoadState();
-    assert.equal(tab.url(), 'https://muffora.example/privacy');
+    assert.equal(tab.url(), env.server.url + 'privacy/policy.html');
+    assert.equal(await tab.title(), 'Muffora: privacy policy');
     assert.equal(await tab.evaluate(() => window.opener), null);
-    assert.deepEqual((await g.send({ cmd: 'urls' })).urls, ['https://muffora.example/privacy']);
+    assert.deepEqual((await g.send({ cmd: 'urls' })).urls, ['file:///muffora/assets/privacy/policy.html']);
     await context.close();
   });
 });

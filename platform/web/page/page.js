@@ -284,6 +284,13 @@
       muffora.error = text;
       say('The game cannot start:\n' + text);
     },
+    // A fault inside the game stops it: say so, and let whoever waits on `ready` know.
+    onAbort(what) {
+      running = false;
+      muffora.error = muffora.error || 'the game stopped: ' + what;
+      say('The game stopped.');
+      markReady();
+    },
   }).then(async (M) => {
     performance.mark('muffora-runtime-ready');
     await prepareArt(M);

@@ -26,16 +26,25 @@ constexpr int kReplyTimeoutMs = 120000;
 }  // namespace
 
 GameProcess::GameProcess(const std::vector<std::string>& extra, const std::string& dataDir, Launch launch,
-                         const std::string& picturesDir)
+                         const std::string& picturesDir, const Start& start)
     : dataDir_(dataDir.empty() ? own_.path() + "/data" : dataDir) {
-    std::vector<std::string> args = {
-        MUFFORA_BINARY, "--headless",     "--data-dir",
-        dataDir_,       "--pictures-dir", picturesDir.empty() ? own_.path() + "/pictures" : picturesDir};
-    if (launch == Launch::Automation) args.insert(args.begin() + 2, "--automation");
+    std::vector<std::string> args = start.wrapper;
+    for (const std::string& a :
+         {start.binary.empty() ? std::string(MUFFORA_BINARY) : start.binary, std::string("--headless"),
+          std::string("--data-dir"), dataDir_, std::string("--pictures-dir"),
+          picturesDir.empty() ? own_.path() + "/pictures" : picturesDir})
+        args.push_back(a);
+    if (launch == Launch::Automation) args.push_back("--automation");
     args.insert(args.end(), extra.begin(), extra.end());
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
+    std::vector<std::string> envText;
+    for (char** e = environ; *e; ++e) envText.push_back(*e);
+    envText.insert(envText.end(), start.env.begin(), start.env.end());
+    std::vector<char*> envp;
+    for (auto& e : envText) envp.push_back(e.data());
+    envp.push_back(nullptr);
 
     int inPipe[2], outPipe[2];
     if (pipe2(inPipe, O_CLOEXEC) != 0 || pipe2(outPipe, O_CLOEXEC) != 0)
@@ -46,7 +55,7 @@ GameProcess::GameProcess(const std::vector<std::string>& extra, const std::strin
     posix_spawn_file_actions_adddup2(&fa, outPipe[1], 1);
     std::string errFile = own_.path() + "/stderr.txt";
     posix_spawn_file_actions_addopen(&fa, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-    int rc = posix_spawn(&pid_, argv[0], &fa, nullptr, argv.data(), environ);
+    int rc = posix_spawnp(&pid_, argv[0], &fa, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&fa);
     close(inPipe[0]);
     close(outPipe[1]);
@@ -67,17 +76,33 @@ GameProcess::~GameProcess() {
 
 nlohmann::json& GameProcess::send(const nlohmann::json& cmd) { return sendLine(cmd.dump()); }
 
-nlohmann::json& GameProcess::sendLine(const std::string& line) {
-    reply_ = nullptr;
-    if (in_ < 0) return reply_;
-    std::string text = line + "\n";
+namespace {
+bool writeAll(int fd, const std::string& text) {
     size_t done = 0;
     while (done < text.size()) {
-        ssize_t n = write(in_, text.data() + done, text.size() - done);
+        ssize_t n = write(fd, text.data() + done, text.size() - done);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return reply_;
+        if (n <= 0) return false;
         done += static_cast<size_t>(n);
     }
+    return true;
+}
+}  // namespace
+
+nlohmann::json& GameProcess::sendLine(const std::string& line) {
+    reply_ = nullptr;
+    if (in_ < 0 || !writeAll(in_, line + "\n")) return reply_;
+    return next();
+}
+
+bool GameProcess::post(const std::vector<nlohmann::json>& cmds) {
+    std::string text;
+    for (const auto& c : cmds) text += c.dump() + "\n";
+    return in_ >= 0 && writeAll(in_, text);
+}
+
+nlohmann::json& GameProcess::next() {
+    reply_ = nullptr;
     std::string reply;
     if (readLine(reply, kReplyTimeoutMs) != 1) return reply_;
     reply_ = nlohmann::json::parse(reply, nullptr, false);

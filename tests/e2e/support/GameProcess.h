@@ -12,17 +12,27 @@
 
 namespace e2e {
 
+// How the game is started beyond its options.
+struct Start {
+    // A command the game runs under, as its first words (a user switch, a file-size limit).
+    std::vector<std::string> wrapper;
+    // Extra environment entries, NAME=value.
+    std::vector<std::string> env;
+    std::string binary;  // the game binary; empty: the one built with the tests
+};
+
 class GameProcess {
 public:
-    // Automation: the driver plays; Alone: the game runs on its own (--autoplay), and output()
-    // reads what it prints.
+    // Automation: the driver plays; Alone: no --automation: the game runs on its own (it plays
+    // a round with --autoplay in `extra`), and output() reads what it prints.
     enum class Launch { Automation, Alone };
 
     // Starts `muffora --headless --automation --data-dir DATA --pictures-dir PICTURES` plus
     // `extra` (without --automation when Alone); DATA is `dataDir`, or a fresh temporary
     // folder when empty, and PICTURES `picturesDir`, or "pictures" in the temporary folder.
     explicit GameProcess(const std::vector<std::string>& extra = {}, const std::string& dataDir = "",
-                         Launch launch = Launch::Automation, const std::string& picturesDir = "");
+                         Launch launch = Launch::Automation, const std::string& picturesDir = "",
+                         const Start& start = {});
     ~GameProcess();
     GameProcess(const GameProcess&) = delete;
     GameProcess& operator=(const GameProcess&) = delete;
@@ -32,6 +42,10 @@ public:
     nlohmann::json& send(const nlohmann::json& cmd);
     // Sends a raw line (which need not be JSON).
     nlohmann::json& sendLine(const std::string& line);
+    // Writes lines in one go without waiting for their replies; next() reads them in order.
+    bool post(const std::vector<nlohmann::json>& cmds);
+    // The next reply (null when the game gave none in time or ended).
+    nlohmann::json& next();
     // Everything the game writes to standard output until it ends (for runs without replies).
     std::string output();
     // Closes the game's standard input (end of input).

@@ -1,5 +1,6 @@
 // The desktop game under automation, for comparing the page's replies with the desktop's:
-// one JSON line out, one reply line back, with a fresh data folder of its own.
+// one JSON line out, one reply line back, with a fresh data folder of its own and the source
+// tree's assets.
 import { spawn } from 'node:child_process';
 import { existsSync, mkdtempSync, rmSync } from 'node:fs';
 import os from 'node:os';
@@ -24,7 +25,9 @@ export class DesktopGame {
   // `options`: {name: value} given as --name value.
   constructor(binary, options) {
     this.dir = mkdtempSync(path.join(os.tmpdir(), 'muffora-web-test-'));
-    const args = ['--automation', '--data-dir', path.join(this.dir, 'data'), '--pictures-dir', path.join(this.dir, 'pictures')];
+    this.assets = path.join(ROOT, 'assets');
+    const args = ['--automation', '--assets', this.assets, '--data-dir', path.join(this.dir, 'data'),
+      '--pictures-dir', path.join(this.dir, 'pictures')];
     for (const [name, value] of Object.entries(options)) args.push('--' + name, String(value));
     this.stderr = '';
     this.proc = spawn(binary, args, {
