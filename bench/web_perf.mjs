@@ -3,7 +3,7 @@
 // and the frame times on the mixing table at a phone's size.
 // Usage (after scripts/web.sh and scripts/web-test.sh installed playwright-core):
 //   node bench/web_perf.mjs [RUNS]
-import { readdirSync, readFileSync } from 'node:fs';
+import { readdirSync, readFileSync, statSync } from 'node:fs';
 import path from 'node:path';
 import { brotliCompressSync, constants, gzipSync } from 'node:zlib';
 import { GamePage, SITE, startBrowser } from '../tests/web/support/browser.mjs';
@@ -11,9 +11,12 @@ import { GamePage, SITE, startBrowser } from '../tests/web/support/browser.mjs';
 const runs = Number(process.argv[2] || 5);
 const kb = (n) => `${(n / 1024).toFixed(0)} KiB`;
 
+// What a page load fetches: the files at the top of the folder (the privacy page beside them
+// is fetched only when opened).
 function downloadSizes() {
   const rows = [];
   for (const name of readdirSync(SITE).sort()) {
+    if (!statSync(path.join(SITE, name)).isFile()) continue;
     const bytes = readFileSync(path.join(SITE, name));
     rows.push({
       name, raw: bytes.length,
