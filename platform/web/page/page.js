@@ -30,15 +30,16 @@
 
   // Stored data: the data folder lives in the browser's IndexedDB. The game writes its files
   // as on the desktop; each change is copied to the browser right after the frame that made it.
-  const storage = {busy: false, again: false, queued: false, waiters: []};
+  const storage = {fs: null, busy: false, again: false, queued: false, waiters: []};
 
   function persist() {
+    if (!storage.fs) return;
     if (storage.busy) {
       storage.again = true;
       return;
     }
     storage.busy = true;
-    game.FS.syncfs(false, (err) => {
+    storage.fs.syncfs(false, (err) => {
       if (err) console.error('muffora: cannot store the game data in the browser: ' + err);
       storage.busy = false;
       if (storage.again) {
@@ -86,6 +87,7 @@
     M.FS.syncfs(true, (err) => {
       if (err) console.error('muffora: cannot read the game data stored in the browser: ' + err);
       watchData(M.FS);
+      storage.fs = M.FS;
       M.removeRunDependency('muffora-storage');
     });
   }
@@ -166,7 +168,9 @@
   function pageHidden() {
     const ctx = soundContext();
     if (ctx && ctx.state === 'running') ctx.suspend();
-    if (running) game.ccall('muffora_page_hidden', null, [], []);
+    if (!running) return;
+    game.ccall('muffora_page_hidden', null, [], []);
+    persist();  // now: a page being left may run no more timers
   }
 
   document.addEventListener('visibilitychange', () => (document.hidden ? pageHidden() : resumeSound()));
