@@ -8,6 +8,13 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$ROOT/scripts/packages.sh"
 ensure_packages chromium nodejs
+# npm may come with Node.js itself (NodeSource's package) or as Debian's own package.
+command -v npm >/dev/null 2>&1 || ensure_packages npm
+node_major="$(node -p 'process.versions.node.split(".")[0]')"
+if ((node_major < 20)); then
+  echo "web-test: playwright-core $(sed -n 's/.*"playwright-core": "\(.*\)".*/\1/p' "$ROOT/tests/web/package.json") needs Node.js 20 or later; this is $(node --version)" >&2
+  exit 1
+fi
 
 bash "$ROOT/scripts/web.sh"
 
