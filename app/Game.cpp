@@ -195,8 +195,8 @@ bool Game::boot(std::vector<std::string>& errors) {
     journals.ads = ads_.get();
     journals.links = ads_.get();
 
-    gallery_ = std::make_unique<plat::FolderGallery>(picturesDir_);
-    shareSheet_ = headless_ ? std::make_unique<NoteOnlyShareSheet>() : std::make_unique<plat::ShareSheet>();
+    gallery_ = plat::makeGallery(picturesDir_);
+    shareSheet_ = headless_ ? std::make_unique<NoteOnlyShareSheet>() : plat::makeShareSheet();
     capture_ = std::make_unique<Capture>(*this);
     eng::services(engine) = {gallery_.get(), shareSheet_.get()};
     engine.capture().setScreen(capture_.get());
@@ -250,14 +250,23 @@ void Game::afterFrame() {
 
 void Game::draw() { renderer_->draw(engine_->scene()); }
 
-bool Game::screenshot(const std::string& path, std::string& error) {
+bool Game::frameNow(plat::Image& img, std::string& error) {
     draw();
-    plat::Image img;
     if (!video_->readPixels(img)) {
         error = "cannot read the frame";
         return false;
     }
-    return plat::writePng(path, img, error);
+    return true;
+}
+
+bool Game::screenshot(const std::string& path, std::string& error) {
+    plat::Image img;
+    return frameNow(img, error) && plat::writePng(path, img, error);
+}
+
+bool Game::screenshotPng(std::vector<uint8_t>& png, std::string& error) {
+    plat::Image img;
+    return frameNow(img, error) && plat::encodePng(img, png, error);
 }
 
 void Game::shutdown() {
@@ -266,9 +275,7 @@ void Game::shutdown() {
     engine_->shutdown();
 }
 
-void Game::windowFrame(float dt) {
-    using Clock = std::chrono::steady_clock;
-    const auto frameStart = Clock::now();
+bool Game::frameInWindow(float dt) {
     eng::Engine& engine = *engine_;
     plat::WindowEvents ev;
     plat::pollEvents(ev);
@@ -281,10 +288,17 @@ void Game::windowFrame(float dt) {
     if (ev.back) engine.input().queueBackKey();
     if (ev.quit) {
         requestStop();
-        return;
+        return false;
     }
     engine.runFrame(dt, [this] { draw(); });
     afterFrame();
+    return !engine.quitRequested() && !stopRequested();
+}
+
+void Game::windowFrame(float dt) {
+    using Clock = std::chrono::steady_clock;
+    const auto frameStart = Clock::now();
+    frameInWindow(dt);
     std::this_thread::sleep_until(frameStart + std::chrono::microseconds(1000000 / 60));
 }
 

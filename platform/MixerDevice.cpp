@@ -2,7 +2,10 @@
 // other channels for one-shots with a volume per group, and Mix_Music for the music.
 #include <SDL.h>
 #include <SDL_mixer.h>
+
+#ifdef __linux__
 #include <dlfcn.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -28,9 +31,12 @@ bool mixerInUse = false;  // SDL_mixer is one global device
 // The ALSA library writes its own lines to standard error while SDL looks for a sound card
 // ("ALSA lib confmisc.c:855:(parse_card) cannot find card '0'", eight of them on a machine
 // without one); the warning the game logs says the same thing once, in its own words.
+#ifdef __linux__  // ALSA is Linux's alone (and a browser build loads no libraries)
 extern "C" void quietAlsaLine(const char*, int, const char*, int, const char*, ...) {}
+#endif
 
 void quietAlsa() {
+#ifdef __linux__
     static bool done = false;
     if (done) return;
     done = true;
@@ -40,6 +46,7 @@ void quietAlsa() {
     using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
     using SetHandler = int (*)(Handler);
     if (auto set = reinterpret_cast<SetHandler>(dlsym(lib, "snd_lib_error_set_handler"))) set(quietAlsaLine);
+#endif
 }
 
 // Starts SDL's audio and opens the mixer on it; false with `why` filled, everything undone.

@@ -7,17 +7,13 @@
 #include <cctype>
 #include <cmath>
 
+#include "platform/PictureFiles.h"
 #include "platform/Pixels.h"
 #include "platform/Platform.h"
 
 namespace plat {
 
 namespace {
-
-constexpr double maxSide = 16384;  // larger is a broken file, not art
-// A picture raster bigger than a 4K screen many times over is a mistake: refuse it.
-constexpr double maxRasterSide = 8192;
-constexpr double maxRasterPixels = 8192.0 * 4096.0;
 
 struct Handle {
     RsvgHandle* h = nullptr;
@@ -53,11 +49,7 @@ bool intrinsicSize(const std::string& path, RsvgHandle* h, double& w, double& hg
         w = box.width;
         hgt = box.height;
     }
-    if (!(w > 0 && hgt > 0 && w <= maxSide && hgt <= maxSide)) {
-        error = "SVG " + path + " has an unusable size";
-        return false;
-    }
-    return true;
+    return usableSvgSize(path, w, hgt, error);
 }
 
 }  // namespace
@@ -81,12 +73,8 @@ bool rasterizeSvg(const std::string& path, float scale, Image& out, std::string&
     if (!openSvg(path, handle, error)) return false;
     double w = 0, h = 0;
     if (!intrinsicSize(path, handle.h, w, h, error)) return false;
-    double pw = std::ceil(w * scale), ph = std::ceil(h * scale);
-    if (pw > maxRasterSide || ph > maxRasterSide || pw * ph > maxRasterPixels) {
-        error = "SVG " + path + " is too large at this scale";
-        return false;
-    }
-    int iw = static_cast<int>(pw), ih = static_cast<int>(ph);
+    int iw = 0, ih = 0;
+    if (!rasterSize(path, w, h, scale, iw, ih, error)) return false;
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, iw, ih);
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
         error = std::string("cannot make a surface for ") + path + ": " +

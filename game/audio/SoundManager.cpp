@@ -1,10 +1,9 @@
 // The sound manager's cues, loops, music and mute, and its start-up.
 #include "game/audio/SoundManager.h"
 
-#include <random>
-
 #include "engine/Engine.h"
 #include "engine/Object.h"
+#include "engine/Random.h"
 #include "engine/RegistryBuilderImpl.h"
 #include "engine/SceneLoader.h"
 
@@ -100,8 +99,7 @@ void SM::once(const eng::ClipName& c) {
 
 void SM::praise(const std::vector<eng::ClipName>& clips) {
     if (clips.empty()) return;  // nothing to draw from: silence
-    std::uniform_int_distribution<int> draw(0, static_cast<int>(clips.size()) - 1);
-    once(clips[static_cast<size_t>(draw(engine().random()))]);
+    once(clips[static_cast<size_t>(eng::drawBelow(engine().random(), static_cast<int>(clips.size())))]);
 }
 
 void SM::loop(const eng::ClipName& c) {
