@@ -11,8 +11,8 @@ ensure_packages chromium nodejs
 # npm may come with Node.js itself (NodeSource's package) or as Debian's own package.
 command -v npm >/dev/null 2>&1 || ensure_packages npm
 node_major="$(node -p 'process.versions.node.split(".")[0]')"
-if ((node_major < 20)); then
-  echo "web-test: playwright-core $(sed -n 's/.*"playwright-core": "\(.*\)".*/\1/p' "$ROOT/tests/web/package.json") needs Node.js 20 or later; this is $(node --version)" >&2
+if ((node_major < 18)); then
+  echo "web-test: playwright-core $(sed -n 's/.*"playwright-core": "\(.*\)".*/\1/p' "$ROOT/tests/web/package.json") needs Node.js 18 or later; this is $(node --version)" >&2
   exit 1
 fi
 
@@ -28,4 +28,7 @@ if [[ -z "${MUFFORA_DESKTOP_BINARY:-}" && -x "$ROOT/build/muffora" ]]; then
   export MUFFORA_DESKTOP_BINARY="$ROOT/build/muffora"
 fi
 cd "$ROOT/tests/web"
-exec node --test --test-concurrency=1 ./*.test.mjs
+# One file at a time (each plays its own page), in a way every Node.js since 18 understands.
+status=0
+for t in ./*.test.mjs; do node --test "$t" || status=1; done
+exit "$status"
