@@ -9,6 +9,7 @@
 #include <cmath>
 #include <limits>
 #include <stdexcept>
+#include <vector>
 
 #include "app/Game.h"
 #include "app/Selector.h"
@@ -132,6 +133,20 @@ eng::Component* firstOf(Game& game, const char* cls) {
     return game.engine().scene().findObjectOfType(*info, true);
 }
 
+std::string base64(const std::vector<uint8_t>& bytes) {
+    static const char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    out.reserve((bytes.size() + 2) / 3 * 4);
+    for (size_t i = 0; i < bytes.size(); i += 3) {
+        const size_t n = std::min<size_t>(3, bytes.size() - i);
+        uint32_t v = uint32_t(bytes[i]) << 16;
+        if (n > 1) v |= uint32_t(bytes[i + 1]) << 8;
+        if (n > 2) v |= bytes[i + 2];
+        for (size_t k = 0; k < 4; ++k) out += k <= n ? digits[(v >> (18 - 6 * k)) & 63] : '=';
+    }
+    return out;
+}
+
 }  // namespace
 
 Json Automation::handle(const std::string& line, bool& quit) {
@@ -159,6 +174,16 @@ Json Automation::handle(const std::string& line, bool& quit) {
     return reply;
 }
 
+bool Automation::screenPointOf(const std::string& sel, float& x, float& y, std::string& error) {
+    try {
+        screenPoint(game_, needObject(game_, sel), x, y);
+        return true;
+    } catch (const BadCommand& e) {
+        error = e.what();
+        return false;
+    }
+}
+
 Json Automation::dispatch(const Json& cmd) {
     std::string name = needString(cmd, "cmd");
     if (name == "advance") return advance(cmd);
@@ -170,6 +195,7 @@ Json Automation::dispatch(const Json& cmd) {
     if (name == "key") return key(cmd);
     if (name == "log") return log(cmd);
     if (name == "sounds") return sounds(cmd);
+    if (name == "listen") return listen(cmd);
     if (name == "ads") return ads(cmd);
     if (name == "ad") return ad(cmd);
     if (name == "shares") return shares();
@@ -354,6 +380,18 @@ Json Automation::sounds(const Json& cmd) {
     return {{"events", out}, {"next", events.size()}};
 }
 
+// What the mixer puts out, as a speaker would hear it: the loudest sample of the next
+// `buffers` buffers the audio device mixes (the game's frames do not move meanwhile).
+Json Automation::listen(const Json& cmd) {
+    const long long n = optCount(cmd, "buffers", 4, 1);
+    if (n > 1000) throw BadCommand("\"buffers\" must be at most 1000");
+    const int buffers = static_cast<int>(n);
+    float peak = 0.f;
+    if (!game_.engine().audio().device().listen(buffers, peak))
+        throw BadCommand("no audio device mixes sound in this run");
+    return {{"peak", peak}, {"buffers", buffers}};
+}
+
 Json Automation::ads(const Json& cmd) {
     size_t since = static_cast<size_t>(optCount(cmd, "since", 0, 0));
     AdJournal* j = game_.journals.ads;
@@ -397,6 +435,12 @@ Json Automation::settings() {
 }
 
 Json Automation::screenshot(const Json& cmd) {
+    if (inlineScreenshots_ && !arg(cmd, "path")) {
+        std::vector<uint8_t> png;
+        std::string error;
+        if (!game_.screenshotPng(png, error)) throw BadCommand("cannot take the screenshot: " + error);
+        return {{"png", base64(png)}};
+    }
     std::string path = needString(cmd, "path");
     if (path.empty()) throw BadCommand("\"path\" must not be empty");
     std::string error;

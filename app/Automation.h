@@ -13,9 +13,17 @@ class Automation {
 public:
     explicit Automation(Game& game) : game_(game) {}
 
+    // Where no file can be handed over (the browser), a screenshot without a path answers
+    // with the PNG itself, base64 in "png". Off: the path is required.
+    void setInlineScreenshots(bool on) { inlineScreenshots_ = on; }
+
     // Answers one input line. `quit` is set when the game must shut down after this reply
     // (the quit command, or the game asked to quit during the frames the command ran).
     nlohmann::json handle(const std::string& line, bool& quit);
+
+    // The screen point a tap on `sel` lands on: the centre of the object's box collider, else
+    // its position. False with `error` filled when `sel` designates no object.
+    bool screenPointOf(const std::string& sel, float& x, float& y, std::string& error);
 
     // Reads commands from `inFd` and writes replies to `outFd` until quit, end of input or a
     // stop signal; then shuts the game down (settings written). Returns the exit status.
@@ -33,6 +41,7 @@ private:
     Json key(const Json& cmd);
     Json log(const Json& cmd);
     Json sounds(const Json& cmd);
+    Json listen(const Json& cmd);
     Json ads(const Json& cmd);
     Json ad(const Json& cmd);
     Json shares();
@@ -49,6 +58,7 @@ private:
 
     Game& game_;
     bool quitAfterReply_ = false;
+    bool inlineScreenshots_ = false;
     bool interrupted_ = false;
 };
 

@@ -203,8 +203,8 @@ bool Game::boot(std::vector<std::string>& errors) {
     journals.ads = ads_.get();
     journals.links = ads_.get();
 
-    gallery_ = std::make_unique<plat::FolderGallery>(picturesDir_);
-    shareSheet_ = headless_ ? std::make_unique<NoteOnlyShareSheet>() : std::make_unique<plat::ShareSheet>();
+    gallery_ = plat::makeGallery(picturesDir_);
+    shareSheet_ = headless_ ? std::make_unique<NoteOnlyShareSheet>() : plat::makeShareSheet();
     capture_ = std::make_unique<Capture>(*this);
     eng::services(engine) = {gallery_.get(), shareSheet_.get()};
     engine.capture().setScreen(capture_.get());
@@ -320,14 +320,22 @@ void Game::draw() {
     drawnFrame_ = engine_->time().frameCount();
 }
 
-bool Game::screenshot(const std::string& path, std::string& error) {
+bool Game::frameNow(plat::Image& img, std::string& error) {
     // The frame on screen is drawn again only when a frame has run since it was drawn.
     if (drawnFrame_ != engine_->time().frameCount()) draw();
-    if (!video_->readPixels(shot_)) {
+    if (!video_->readPixels(img)) {
         error = "cannot read the frame";
         return false;
     }
-    return plat::writePng(path, shot_, error);
+    return true;
+}
+
+bool Game::screenshot(const std::string& path, std::string& error) {
+    return frameNow(shot_, error) && plat::writePng(path, shot_, error);
+}
+
+bool Game::screenshotPng(std::vector<uint8_t>& png, std::string& error) {
+    return frameNow(shot_, error) && plat::encodePng(shot_, png, error);
 }
 
 void Game::shutdown() {
@@ -336,9 +344,7 @@ void Game::shutdown() {
     engine_->shutdown();
 }
 
-void Game::windowFrame(float dt) {
-    using Clock = std::chrono::steady_clock;
-    const auto frameStart = Clock::now();
+bool Game::frameInWindow(float dt) {
     eng::Engine& engine = *engine_;
     plat::WindowEvents ev;
     plat::pollEvents(ev);
@@ -351,11 +357,18 @@ void Game::windowFrame(float dt) {
     if (ev.back) engine.input().queueBackKey();
     if (ev.quit) {
         requestStop();
-        return;
+        return false;
     }
     engine.runFrame(dt, [this] { draw(); });
     afterFrame();
     noteFirstFrame();
+    return !engine.quitRequested() && !stopRequested();
+}
+
+void Game::windowFrame(float dt) {
+    using Clock = std::chrono::steady_clock;
+    const auto frameStart = Clock::now();
+    frameInWindow(dt);
     std::this_thread::sleep_until(frameStart + std::chrono::microseconds(1000000 / 60));
 }
 

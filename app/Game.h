@@ -3,6 +3,7 @@
 // current (engine/Context.h). Tests boot it the same way.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -19,6 +20,7 @@ namespace plat {
 class Video;
 class FolderGallery;
 class ShareSheet;
+struct Image;
 }  // namespace plat
 namespace ui {
 class ArtLibrary;
@@ -71,12 +73,18 @@ public:
     void draw();
     // Draws the frame now and writes it to `path` as PNG (temporary name, then renamed).
     bool screenshot(const std::string& path, std::string& error);
+    // Draws the frame now and encodes it as PNG into `png`.
+    bool screenshotPng(std::vector<uint8_t>& png, std::string& error);
     // The gallery the photos go to and the share sheet (set up by boot).
     plat::FolderGallery& gallery() { return *gallery_; }
     plat::ShareSheet& shareSheet() { return *shareSheet_; }
     // Destroy notices and the settings write, once.
     void shutdown();
 
+    // One frame in the window without the display's pace (the browser keeps it): the
+    // window's events, then the frame of `dt` seconds with its drawing. False when the game
+    // is to end (it quit, the window closed, a stop).
+    bool frameInWindow(float dt);
     // Real-time loops; both return the exit status once the game quits or a stop signal comes.
     int runWindow();
     int runHeadless();
@@ -87,6 +95,7 @@ private:
     struct Ads;      // the house-ad service and its journals (game/ads)
     struct Capture;  // the gallery, the share sheet and the screen the captures read
     void afterFrame();
+    bool frameNow(plat::Image& img, std::string& error);
     // One frame of `dt` in the window: its events, the frame with its drawing, the pace.
     void windowFrame(float dt);
 

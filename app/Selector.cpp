@@ -308,6 +308,7 @@ Json describe(const eng::Object& obj) {
         j["depth"] = p->depth;
         j["mirrored"] = p->mirrored;
         j["pictureEnabled"] = p->enabled();
+        j["size"] = {tidy(p->width), tidy(p->height)};
     }
     if (auto* l = obj.getComponent<ui::Label>()) j["text"] = l->text;
     if (auto* b = obj.getComponent<eng::BoxCollider>()) j["colliderEnabled"] = b->enabled();

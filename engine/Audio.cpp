@@ -99,6 +99,22 @@ plat::AudioDevice& Audio::device() {
     return *device_;
 }
 
+void Audio::addSource(AudioSource* s) {
+    if (std::find(sources_.begin(), sources_.end(), s) == sources_.end()) sources_.push_back(s);
+}
+
+void Audio::removeSource(AudioSource* s) { std::erase(sources_, s); }
+
+void Audio::setSilenced(bool on) {
+    if (on == silenced_) return;
+    silenced_ = on;
+    for (AudioSource* s : sources_) {
+        if (s->mute) continue;  // muted on its own: it hears nothing either way
+        s->record(on ? "mute" : "unmute", s->clip.name);
+        s->applyVolume();
+    }
+}
+
 const EnumInfo& EnumTraits<AudioChannel>::info() {
     static const EnumInfo words = EnumInfo::of<AudioChannel>({{"", AudioChannel::None},
                                                               {"main", AudioChannel::Main},
@@ -126,6 +142,8 @@ void AudioSource::record(const char* event, const std::string& clipName) {
     engine().audio().record({sourceName(), event, clipName});
 }
 
+bool AudioSource::muted() const { return mute || engine().audio().silenced(); }
+
 void AudioSource::ensureVoice() {
     if (isMain() || voice_ >= 0) return;
     Audio& audio = engine().audio();
@@ -135,12 +153,13 @@ void AudioSource::ensureVoice() {
 
 void AudioSource::applyVolume() {
     plat::AudioDevice& dev = engine().audio().device();
-    float v = mute ? 0.f : std::clamp(volume, 0.f, 1.f);
+    const bool off = muted();
+    float v = off ? 0.f : std::clamp(volume, 0.f, 1.f);
     if (isMain())
         dev.setMusicVolume(v);
     else
         dev.setVoiceVolume(voice_, v);
-    dev.setGroupVolume(group(), mute ? 0.f : 1.f);
+    dev.setGroupVolume(group(), off ? 0.f : 1.f);
 }
 
 void AudioSource::play() {
@@ -180,7 +199,7 @@ void AudioSource::playOneShot(const ClipName& c) {
     Audio& audio = engine().audio();
     int id = audio.clip(c.name);
     if (id < 0) return;
-    audio.device().setGroupVolume(group(), mute ? 0.f : 1.f);
+    audio.device().setGroupVolume(group(), muted() ? 0.f : 1.f);
     audio.device().playOnce(group(), id, std::clamp(volume, 0.f, 1.f));
 }
 
@@ -197,11 +216,17 @@ void AudioSource::setMute(bool m) {
 }
 
 void AudioSource::awake() {
+    engine().audio().addSource(this);
     ensureVoice();
+    if (engine().audio().silenced() && !mute) {
+        record("mute", clip.name);  // the switch is off already: it starts silent
+        applyVolume();
+    }
     if (playOnAwake) play();
 }
 
 void AudioSource::onDestroy() {
+    engine().audio().removeSource(this);
     playing_ = false;
     if (isMain()) {
         engine().audio().device().stopMusic();

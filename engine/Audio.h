@@ -14,6 +14,7 @@
 namespace eng {
 
 class Log;
+class AudioSource;
 using AudioDevice = plat::AudioDevice;
 
 struct SoundEvent {
@@ -46,6 +47,15 @@ public:
     const plat::Journal<SoundEvent>& events() const { return events_; }
     void keepEvents(size_t capacity) { events_.setCapacity(capacity); }
 
+    // The game's sound switch: silences every source at once (music, cues, loops, the shine
+    // and any other), over and above each source's own mute, and gives them back when
+    // cleared. Each source whose hearing changes journals "mute" or "unmute"; a source that
+    // starts while silenced starts silent.
+    void setSilenced(bool on);
+    bool silenced() const { return silenced_; }
+    void addSource(AudioSource* s);
+    void removeSource(AudioSource* s);
+
 private:
     Log& log_;
     std::unique_ptr<plat::AudioDevice> device_;
@@ -54,6 +64,8 @@ private:
     // Loads `name` into clips_ (once); -1 with `why` filled when it cannot.
     int load(const std::string& name, std::string& why);
     std::map<std::string, int> clips_;
+    std::vector<AudioSource*> sources_;  // every source that has woken and not been destroyed
+    bool silenced_ = false;
     int nextGroup_ = 1;
 };
 
@@ -86,11 +98,14 @@ public:
     // however long the clip is: the game's flow must not hang on wall-clock audio or on files.
     bool isPlaying() const { return playing_; }
     std::string sourceName() const;
+    // Silent now: muted itself, or the whole game is silenced.
+    bool muted() const;
 
     void awake() override;
     void onDestroy() override;
 
 private:
+    friend class Audio;
     bool isMain() const { return channel == AudioChannel::Main; }
     // Non-main sources hold one reserved voice, taken on awake (or the first play before it).
     void ensureVoice();

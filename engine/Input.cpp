@@ -109,7 +109,7 @@ void Input::dropStalePress() {
 }
 
 void Input::latchKeys() {
-    backDown_ = backQueued_;
+    backDown_ = backQueued_ && !(backFilter && backFilter());
     backQueued_ = false;
 }
 

@@ -52,6 +52,9 @@ public:
     // While it answers true, a pointer event goes to it instead of the scene: something drawn
     // over the whole game (a full-screen ad) takes the touches. `world` is the event's point.
     std::function<bool(const PointerEvent& e, Vec3 world)> pointerFilter;
+    // The same for the back key: while it answers true for a back press, the game never sees
+    // that press (a full-screen ad closes on it, as a phone's back closes one).
+    std::function<bool()> backFilter;
 
 private:
     // An object held through its life token, so a destroyed one reads as null.

@@ -31,6 +31,13 @@ public:
     virtual void stopMusic() = 0;
     virtual bool musicPlaying() const = 0;
     virtual void setMusicVolume(float volume) = 0;
+    // What actually leaves the mixer: waits until `buffers` whole buffers have been mixed
+    // after the call (the one under way is skipped) and gives their loudest sample, 0 to 1.
+    // False on a device that mixes nothing (the silent one), or when the mixer has stopped.
+    virtual bool listen(int /*buffers*/, float& peak) {
+        peak = 0.f;
+        return false;
+    }
 };
 
 // SDL2_mixer device (headless runs use SDL's dummy driver, which mixes in silence). When no

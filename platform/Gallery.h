@@ -64,7 +64,7 @@ private:
 };
 
 // Albums as folders of one pictures folder.
-class FolderGallery final : public Gallery {
+class FolderGallery : public Gallery {
 public:
     explicit FolderGallery(std::string picturesDir) : picturesDir_(std::move(picturesDir)) {}
     const std::string& picturesDir() const { return picturesDir_; }
@@ -84,5 +84,10 @@ private:
     bool album(const std::string& name, std::string& dir, std::string& error) const;
     std::string picturesDir_;
 };
+
+// The gallery of this platform: albums as folders of `picturesDir`. In the browser each
+// picture is also handed to the player as it is taken in (a download, or the phone's share
+// sheet), as the page has no pictures folder of its own.
+std::unique_ptr<FolderGallery> makeGallery(const std::string& picturesDir);
 
 }  // namespace plat

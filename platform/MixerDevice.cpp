@@ -2,11 +2,16 @@
 // other channels for one-shots with a volume per group, and Mix_Music for the music.
 #include <SDL.h>
 #include <SDL_mixer.h>
+
+#ifdef __linux__
 #include <dlfcn.h>
+#endif
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -29,9 +34,12 @@ bool mixerInUse = false;  // SDL_mixer is one global device
 // The ALSA library writes its own lines to standard error while SDL looks for a sound card
 // ("ALSA lib confmisc.c:855:(parse_card) cannot find card '0'", eight of them on a machine
 // without one); the warning the game logs says the same thing once, in its own words.
+#ifdef __linux__  // ALSA is Linux's alone (and a browser build loads no libraries)
 extern "C" void quietAlsaLine(const char*, int, const char*, int, const char*, ...) {}
+#endif
 
 void quietAlsa() {
+#ifdef __linux__
     static bool done = false;
     if (done) return;
     done = true;
@@ -41,6 +49,7 @@ void quietAlsa() {
     using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
     using SetHandler = int (*)(Handler);
     if (auto set = reinterpret_cast<SetHandler>(dlsym(lib, "snd_lib_error_set_handler"))) set(quietAlsaLine);
+#endif
 }
 
 // Starts SDL's audio and opens the mixer on it; false with `why` filled, everything undone.
@@ -72,6 +81,7 @@ public:
         mixerInUse = true;
         channels_ = Mix_AllocateChannels(startChannels);
         shots_.resize(static_cast<size_t>(channels_));
+        Mix_SetPostMix(&MixerDevice::heard, this);
     }
 
     ~MixerDevice() override {
@@ -81,6 +91,7 @@ public:
         }
         decoded_.notify_all();
         if (decoder_.joinable()) decoder_.join();
+        Mix_SetPostMix(nullptr, nullptr);
         Mix_HaltChannel(-1);
         Mix_HaltMusic();
         for (auto& c : clips_) {
@@ -200,7 +211,42 @@ public:
         Mix_VolumeMusic(mixVolume(volume));
     }
 
+    bool listen(int buffers, float& peak) override {
+        peak = 0.f;
+        if (buffers < 1) return true;
+        std::unique_lock<std::mutex> lock(ear_.m);
+        // The buffer being mixed now may hold samples from before the call: it is not counted.
+        ear_.from = ear_.mixed + 1;
+        ear_.to = ear_.from + static_cast<uint64_t>(buffers);
+        ear_.peak = 0;
+        // The mixer runs on its own thread at the sound card's pace; a stalled one is not
+        // waited on for ever.
+        const bool done =
+            ear_.cv.wait_for(lock, std::chrono::seconds(10), [&] { return ear_.mixed >= ear_.to; });
+        ear_.to = 0;
+        peak = static_cast<float>(ear_.peak) / 32768.f;
+        return done;
+    }
+
 private:
+    // The mixer thread's report of every buffer it mixed (16-bit samples, as opened).
+    struct Ear {
+        std::mutex m;
+        std::condition_variable cv;
+        uint64_t mixed = 0, from = 0, to = 0;
+        int peak = 0;
+    };
+    static void heard(void* self, Uint8* stream, int len) {
+        Ear& ear = static_cast<MixerDevice*>(self)->ear_;
+        int loudest = 0;
+        const auto* samples = reinterpret_cast<const Sint16*>(stream);
+        for (int i = 0; i < len / 2; ++i) loudest = std::max(loudest, std::abs(static_cast<int>(samples[i])));
+        std::lock_guard<std::mutex> lock(ear.m);
+        ++ear.mixed;
+        if (ear.mixed > ear.from && ear.mixed <= ear.to) ear.peak = std::max(ear.peak, loudest);
+        if (ear.mixed == ear.to) ear.cv.notify_all();
+    }
+
     enum class State { Queued, Decoding, Decoded, Streamed };
     struct Clip {
         std::string path;
@@ -311,6 +357,7 @@ private:
     std::vector<int> freeVoices_;
     std::map<int, float> groups_;
     float musicVolume_ = 1.f;
+    Ear ear_;
     int channels_ = 0;
     int reserved_ = 0;
 };

@@ -17,11 +17,10 @@ struct Image {
 
 // Writes `img` as PNG to a temporary name beside `path`, then renames it into place.
 bool writePng(const std::string& path, const Image& img, std::string& error);
-// The PNG file's bytes for `img` (no alpha when every pixel is opaque).
-bool encodePng(const Image& img, std::vector<uint8_t>& out, std::string& error);
-// Writes `bytes` to a temporary name beside `path`, then renames it into place.
-bool writeFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error);
 bool readPng(const std::string& path, Image& out, std::string& error);
+// Encodes `img` as PNG into `out` (the bytes a written file would hold; no alpha when every
+// pixel is opaque).
+bool encodePng(const Image& img, std::vector<uint8_t>& out, std::string& error);
 
 // Rasterises an SVG file at `scale` (1 = the file's own size in layout pixels).
 bool rasterizeSvg(const std::string& path, float scale, Image& out, std::string& error);
@@ -95,6 +94,9 @@ std::string executableDir();
 bool openUrl(const std::string& url, std::string& error);
 // The check openUrl makes before opening: false with `error` filled for a refused address.
 bool checkUrl(const std::string& url, std::string& error);
+// The file path of a file:// address, its %XX escapes decoded; empty when it is none or is
+// malformed.
+std::string fileUrlPath(const std::string& url);
 // Waits until every opener started so far has ended (shutdown and tests).
 void waitForUrlOpeners();
 

@@ -1,15 +1,12 @@
 // PNG files: written by the game's own encoder (zlib's fastest level, stretches of rows
 // deflated on several threads, no alpha for an opaque frame), read through cairo. Writes go
-// to a temporary name, reach the disk and are renamed into place, so a reader (the gallery,
-// the share sheet) never sees half a picture, and a write that fails (a full disk, a
-// file-size limit) leaves nothing behind.
+// to a temporary name, reach the disk and are renamed into place (platform/PictureFiles.h),
+// so a reader (the gallery, the share sheet) never sees half a picture, and a write that
+// fails (a full disk, a file-size limit) leaves nothing behind.
 #include <cairo.h>
-#include <fcntl.h>
-#include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -17,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/PictureFiles.h"
 #include "platform/Pixels.h"
 #include "platform/Platform.h"
 
@@ -24,21 +22,8 @@ namespace plat {
 
 namespace {
 
-constexpr int maxSide = 32767;  // cairo's limit for image surfaces
 constexpr int kRowsPerStretch = 64;
 constexpr unsigned kMaxThreads = 8;
-
-bool validImage(const Image& img, std::string& error) {
-    if (img.width <= 0 || img.height <= 0 || img.width > maxSide || img.height > maxSide) {
-        error = "bad picture size " + std::to_string(img.width) + "x" + std::to_string(img.height);
-        return false;
-    }
-    if (img.rgba.size() != static_cast<size_t>(img.width) * img.height * 4) {
-        error = "picture data does not match its size";
-        return false;
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -105,6 +90,7 @@ struct Stretch {
 }  // namespace
 
 bool encodePng(const Image& img, std::vector<uint8_t>& out, std::string& error) {
+    out.clear();
     if (!validImage(img, error)) return false;
     // A frame of the screen is opaque: it goes without its alpha.
     bool opaque = true;
@@ -159,47 +145,9 @@ bool encodePng(const Image& img, std::vector<uint8_t>& out, std::string& error) 
     return true;
 }
 
-bool writeFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error) {
-    // One temporary name per writer, so two pictures written at once never share one.
-    const std::string tmp = path + ".tmp-" + std::to_string(getpid()) + "-" +
-                            std::to_string(std::hash<std::thread::id>{}(std::this_thread::get_id()) % 100000);
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        error = "cannot write " + path + ": " + std::strerror(errno);
-        return false;
-    }
-    int failed = 0;  // the first failing write (a full disk, a file-size limit) ends the picture
-    const uint8_t* data = bytes.data();
-    size_t left = bytes.size();
-    while (left > 0 && !failed) {
-        const ssize_t n = ::write(fd, data, left);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            failed = n < 0 ? errno : ENOSPC;
-            break;
-        }
-        data += n;
-        left -= static_cast<size_t>(n);
-    }
-    // On disk before the rename, so a crash leaves the old picture or the whole new one.
-    if (!failed && ::fsync(fd) != 0) failed = errno;
-    if (::close(fd) != 0 && !failed) failed = errno;
-    if (failed) {
-        error = "cannot write " + path + ": " + std::strerror(failed);
-        std::remove(tmp.c_str());
-        return false;
-    }
-    if (std::rename(tmp.c_str(), path.c_str()) != 0) {
-        error = "cannot move the picture into place at " + path + ": " + std::strerror(errno);
-        std::remove(tmp.c_str());
-        return false;
-    }
-    return true;
-}
-
 bool writePng(const std::string& path, const Image& img, std::string& error) {
     std::vector<uint8_t> bytes;
-    return encodePng(img, bytes, error) && writeFileAtomically(path, bytes, error);
+    return encodePng(img, bytes, error) && writeWhole(path, bytes, error);
 }
 
 bool readPng(const std::string& path, Image& out, std::string& error) {

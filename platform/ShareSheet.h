@@ -3,6 +3,7 @@
 // handoff, xdg-email, with the subject, the body and the file attached.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -42,5 +43,9 @@ private:
     std::string program_;
     std::vector<ShareRequest> requests_;
 };
+
+// The share sheet of this platform: on the desktop the mail handoff; in the browser the Web
+// Share API (text, title and the file) where the browser has it, else a download of the file.
+std::unique_ptr<ShareSheet> makeShareSheet();
 
 }  // namespace plat

@@ -7,17 +7,13 @@
 #include <cctype>
 #include <cmath>
 
+#include "platform/PictureFiles.h"
 #include "platform/Pixels.h"
 #include "platform/Platform.h"
 
 namespace plat {
 
 namespace {
-
-constexpr double maxSide = 16384;  // larger is a broken file, not art
-// A picture raster bigger than a 4K screen many times over is a mistake: refuse it.
-constexpr double maxRasterSide = 8192;
-constexpr double maxRasterPixels = 8192.0 * 4096.0;
 
 struct Handle {
     RsvgHandle* h = nullptr;
@@ -53,11 +49,7 @@ bool intrinsicSize(const std::string& path, RsvgHandle* h, double& w, double& hg
         w = box.width;
         hgt = box.height;
     }
-    if (!(w > 0 && hgt > 0 && w <= maxSide && hgt <= maxSide)) {
-        error = "SVG " + path + " has an unusable size";
-        return false;
-    }
-    return true;
+    return usableSvgSize(path, w, hgt, error);
 }
 
 }  // namespace
@@ -77,8 +69,8 @@ namespace {
 // Draws the document, scaled by (sx, sy), into a surface of iw x ih pixels.
 bool render(const std::string& path, RsvgHandle* h, double w, double hgt, double sx, double sy, int iw,
             int ih, Image& out, std::string& error) {
-    if (iw <= 0 || ih <= 0 || iw > maxRasterSide || ih > maxRasterSide ||
-        static_cast<double>(iw) * ih > maxRasterPixels) {
+    if (iw <= 0 || ih <= 0 || iw > kMaxRasterSide || ih > kMaxRasterSide ||
+        static_cast<double>(iw) * ih > kMaxRasterPixels) {
         error = "SVG " + path + " is too large at this scale";
         return false;
     }
@@ -118,12 +110,9 @@ bool rasterizeSvg(const std::string& path, float scale, Image& out, std::string&
     if (!openSvg(path, handle, error)) return false;
     double w = 0, h = 0;
     if (!intrinsicSize(path, handle.h, w, h, error)) return false;
-    double pw = std::ceil(w * scale), ph = std::ceil(h * scale);
-    if (pw > maxRasterSide || ph > maxRasterSide || pw * ph > maxRasterPixels) {
-        error = "SVG " + path + " is too large at this scale";
-        return false;
-    }
-    return render(path, handle.h, w, h, scale, scale, static_cast<int>(pw), static_cast<int>(ph), out, error);
+    int iw = 0, ih = 0;
+    if (!rasterSize(path, w, h, scale, iw, ih, error)) return false;
+    return render(path, handle.h, w, h, scale, scale, iw, ih, out, error);
 }
 
 bool rasterizeSvgTo(const std::string& path, int width, int height, Image& out, std::string& error) {

@@ -13,27 +13,8 @@ PACKAGES=(build-essential cmake ninja-build pkg-config libsdl2-dev libsdl2-mixer
   libgmock-dev libbenchmark-dev fonts-dejavu-core sox libsox-fmt-all espeak-ng vorbis-tools
   xvfb xauth clang-format dpkg-dev file)
 
-missing=()
-for p in "${PACKAGES[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$p")
-  fi
-done
-
-if ((${#missing[@]})); then
-  echo "setup: installing ${missing[*]}"
-  if [[ "$(id -u)" == 0 ]]; then
-    SUDO=()
-  elif command -v sudo >/dev/null 2>&1; then
-    SUDO=(sudo)
-  else
-    echo "setup: missing packages (${missing[*]}) and neither root nor sudo to install them" >&2
-    exit 1
-  fi
-  export DEBIAN_FRONTEND=noninteractive
-  "${SUDO[@]}" apt-get update </dev/null
-  "${SUDO[@]}" apt-get install -y --no-install-recommends "${missing[@]}" </dev/null
-fi
+source "$ROOT/scripts/packages.sh"
+ensure_packages "${PACKAGES[@]}"
 
 if ((DO_BUILD)); then
   cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE="${MUFFORA_BUILD_TYPE:-RelWithDebInfo}" >/dev/null

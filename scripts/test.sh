@@ -2,7 +2,8 @@
 # Sets up, checks the sources (includes within the layers, the format of the C++ files, timed
 # calls and messages in the typed form), then builds with warnings as errors and runs every
 # test; then builds again with AddressSanitizer and UndefinedBehaviorSanitizer in build-asan/
-# and runs every test there.
+# and runs every test there; then builds the game for the browser and plays it in Chromium
+# (scripts/web-test.sh).
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -30,3 +31,6 @@ export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1:strict_stri
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export LSAN_OPTIONS="suppressions=$ROOT/scripts/lsan.supp:print_suppressions=0"
 (cd "$ROOT/build-asan" && ctest --output-on-failure -j"$JOBS")
+
+echo "test: the browser build in Chromium"
+bash "$ROOT/scripts/web-test.sh"

@@ -9,6 +9,7 @@
 #include "engine/Object.h"
 #include "engine/RegistryBuilderImpl.h"
 #include "ui/Button.h"
+#include "ui/Picture.h"
 
 namespace ui {
 
@@ -50,7 +51,39 @@ void runBinding(const eng::Binding& b, eng::Component& owner, bool flag) {
     bound->boundOp->call(*comp, eng::OpArgs{b.arg.get(), flag, b.number});
 }
 
+bool Bindings::isButton() const {
+    for (const eng::Binding& b : bindings)
+        if (b.event == eng::BindingEvent::Click) return true;
+    return false;
+}
+
+void Bindings::squeeze(bool down) {
+    auto* picture = object().getComponent<Picture>();
+    if (down) {
+        if (squeezed_ || !picture || !isActiveAndEnabled() || !isButton()) return;
+        if (const Button* b = object().getComponent<Button>();
+            b && b->enabled() && b->pressedSprite.name != b->normalSprite.name)
+            return;  // the press picture answers the finger
+        restW_ = picture->width;
+        restH_ = picture->height;
+        picture->width = restW_ * kSqueeze;
+        picture->height = restH_ * kSqueeze;
+        squeezed_ = true;
+        return;
+    }
+    if (!squeezed_) return;
+    squeezed_ = false;
+    // Given back only if nothing else has resized the picture meanwhile.
+    if (picture && picture->width == restW_ * kSqueeze && picture->height == restH_ * kSqueeze) {
+        picture->width = restW_;
+        picture->height = restH_;
+    }
+}
+
+void Bindings::onDisable() { squeeze(false); }
+
 void Bindings::onPointerPress(bool down) {
+    squeeze(down);
     fire(eng::BindingEvent::Press, down);
     fire(down ? eng::BindingEvent::Down : eng::BindingEvent::Up, down);
 }

@@ -64,6 +64,13 @@ bool AdOverlay::takePointer(bool down, bool up, float x, float y) {
     return true;
 }
 
+bool AdOverlay::takeBack() {
+    if (service_.fullScreen() == plat::HouseAdService::FullScreen::None) return false;
+    closePressed_ = false;
+    service_.closeByPlayer();
+    return true;
+}
+
 AdsRuntime::AdsRuntime(eng::Engine& engine, ui::Renderer* renderer, const std::string& configFile,
                        plat::HouseAdOptions options, std::unique_ptr<plat::WebLinks> links)
     : engine_(engine),
@@ -91,10 +98,12 @@ AdsRuntime::AdsRuntime(eng::Engine& engine, ui::Renderer* renderer, const std::s
         return overlay_.takePointer(e.kind == eng::PointerEvent::Kind::Down,
                                     e.kind == eng::PointerEvent::Kind::Up, world.x, world.y);
     };
+    engine_.input().backFilter = [this] { return overlay_.takeBack(); };
 }
 
 AdsRuntime::~AdsRuntime() {
     engine_.input().pointerFilter = nullptr;
+    engine_.input().backFilter = nullptr;
     if (renderer_) renderer_->removeOverlay(&overlay_);
     AdsContext& ctx = adsContext();
     if (ctx.service == &service_) ctx.service = nullptr;

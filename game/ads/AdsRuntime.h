@@ -24,6 +24,10 @@ public:
     void pictures(std::vector<Picture>& out) const override;
     // The input's pointer filter: true when the event was taken.
     bool takePointer(bool down, bool up, float x, float y);
+    // The input's back-key filter: with a full-screen ad up, the back key closes it as the
+    // player's close button does (a rewarded video pays only when watched to its end) and
+    // goes no further; true when it was taken.
+    bool takeBack();
 
     // The pictures it draws, checked with the scene's when the game starts.
     static constexpr const char* kPictures[] = {"ad_banner", "ad_interstitial", "ad_rewarded", "ad_close"};

@@ -59,6 +59,27 @@ bool RewardedUnlock::unlock(eng::Object& item, int kind) {
     return true;
 }
 
+namespace {
+eng::Object* lockOf(const eng::Object& item) {
+    const auto* lock = item.getComponent<RewardedUnlock>();
+    const int index = lock ? RewardedUnlock::lockChildIndex(lock->kind) : -1;
+    return index < 0 ? nullptr : item.child(static_cast<size_t>(index));
+}
+}  // namespace
+
+bool RewardedUnlock::isLocked(const eng::Object& item) {
+    const eng::Object* lock = lockOf(item);
+    if (!lock) return false;
+    if (auto* sprite = lock->getComponent<ui::Sprite>()) return sprite->enabled();
+    const auto* picture = lock->getComponent<ui::Picture>();
+    return picture && picture->enabled();
+}
+
+eng::BoxCollider* RewardedUnlock::lockBox(const eng::Object& item) {
+    eng::Object* lock = isLocked(item) ? lockOf(item) : nullptr;
+    return lock ? lock->getComponent<eng::BoxCollider>() : nullptr;
+}
+
 void RewardedUnlock::start() {
     if (engine().settings().getInt(unlockKey(object()), 0) == 1) unlock(object(), kind);
 }

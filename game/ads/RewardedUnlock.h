@@ -6,6 +6,10 @@
 
 #include "engine/Component.h"
 
+namespace eng {
+class BoxCollider;
+}
+
 class RewardedUnlock : public eng::Component {
     ENG_COMPONENT(RewardedUnlock)
 public:
@@ -18,6 +22,10 @@ public:
     static std::string unlockKey(const eng::Object& item);
     // Makes the item touchable and takes its lock away. False when `kind` has no lock child.
     static bool unlock(eng::Object& item, int kind);
+    // Whether `item` carries a lock that is still on (its lock picture still shows), and the
+    // box of that lock (null when the item has no lock left).
+    static bool isLocked(const eng::Object& item);
+    static eng::BoxCollider* lockBox(const eng::Object& item);
 
     void start() override;
     void validate(eng::SceneCheck& check) const override;

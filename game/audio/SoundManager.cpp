@@ -1,10 +1,9 @@
 // The sound manager's cues, loops, music and mute, and its start-up.
 #include "game/audio/SoundManager.h"
 
-#include <random>
-
 #include "engine/Engine.h"
 #include "engine/Object.h"
+#include "engine/Random.h"
 #include "engine/RegistryBuilderImpl.h"
 #include "engine/SceneLoader.h"
 
@@ -74,6 +73,7 @@ ENG_REGISTER(SoundManager, Singleton<SoundManager>) {
     r.op("PlayEndGameSound", &SM::PlayEndGameSound);
     r.op("PlayMuteSound", &SM::PlayMuteSound);
     r.op("PlayUnMuteSound", &SM::PlayUnMuteSound);
+    r.op("SetSoundPaused", &SM::SetSoundPaused);
 }
 
 void SM::awake() { object().dontDestroyOnLoad = true; }
@@ -99,8 +99,7 @@ void SM::once(const eng::ClipName& c) {
 
 void SM::praise(const std::vector<eng::ClipName>& clips) {
     if (clips.empty()) return;  // nothing to draw from: silence
-    std::uniform_int_distribution<int> draw(0, static_cast<int>(clips.size()) - 1);
-    once(clips[static_cast<size_t>(draw(engine().random()))]);
+    once(clips[static_cast<size_t>(eng::drawBelow(engine().random(), static_cast<int>(clips.size())))]);
 }
 
 void SM::loop(const eng::ClipName& c) {
@@ -159,6 +158,8 @@ void SM::PlayUnMuteSound() {
     isSound = true;
     if (eng::AudioSource* main = mainSource()) main->setMute(false);
 }
+
+void SM::SetSoundPaused(bool paused) { engine().audio().setSilenced(paused); }
 
 void SM::validate(eng::SceneCheck& check) const {
     if (!mainSource())

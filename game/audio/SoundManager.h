@@ -58,6 +58,10 @@ public:
     void PlayEndGameSound();
     void PlayMuteSound();
     void PlayUnMuteSound();
+    // The button bar's sound switch: silences the whole game (music, cues, loops, the shine)
+    // while `paused`, and gives it back when cleared. Leaves `isSound` and the main source's
+    // own mute to PlayMuteSound and PlayUnMuteSound.
+    void SetSoundPaused(bool paused);
 
     void awake() override;
     void start() override;

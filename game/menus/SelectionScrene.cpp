@@ -9,6 +9,7 @@
 #include "engine/Object.h"
 #include "engine/RegistryBuilderImpl.h"
 #include "engine/SceneLoader.h"
+#include "game/ads/RewardedUnlock.h"
 #include "game/audio/SoundManager.h"
 #include "game/common/NameNumber.h"
 #include "game/mixing/MixingScene.h"
@@ -114,6 +115,7 @@ bool SelectionScrene::recipeNumber(const std::string& name, int32_t& out) {
 
 void SelectionScrene::start() {
     leftPageDepth = kFirstDepth;
+    turning_ = chosen_ = false;
     showInterstitial();
 }
 
@@ -132,10 +134,12 @@ void SelectionScrene::clickPage(eng::Object* page, const Side& side) {
     leftPageDepth += 1;
     if (page->tag == side.rest) {
         setColliders(false);
+        turning_ = true;
         play(ui::tweenAt<ui::TweenRotation>(*page, 0), true);
         if (side.movesOnTurn) play(ui::tweenAt<ui::TweenPosition>(*page, 0), true);
     } else if (page->tag == side.turned) {
         setColliders(false);
+        turning_ = true;
         play(ui::tweenAt<ui::TweenRotation>(*page, 1), false);
     }
     if (auto* picture = page->getComponent<ui::Texture>()) {
@@ -169,11 +173,23 @@ void SelectionScrene::secondHalf(const Side& side) {
     invoke(&SelectionScrene::ReactiveCollider, kHalfTurn);
 }
 
-void SelectionScrene::ReactiveCollider() { setColliders(true); }
+void SelectionScrene::ReactiveCollider() {
+    if (chosen_) return;  // a recipe was chosen meanwhile: the book stays shut
+    turning_ = false;
+    setColliders(true);
+}
 
+// Off: every tap area of the book, the locks' own included. On: all of them again, but a
+// locked recipe stays untouchable (only its lock takes the tap) until a video unlocks it.
 void SelectionScrene::setColliders(bool on) {
     for (auto& c : bookPages)
-        if (c) c->setEnabled(on);
+        if (c) c->setEnabled(on && !RewardedUnlock::isLocked(c->object()));
+    std::function<void(eng::Object&)> locks = [&](eng::Object& o) {
+        if (o.getComponent<RewardedUnlock>())
+            if (eng::BoxCollider* box = RewardedUnlock::lockBox(o)) box->setEnabled(on);
+        for (auto& child : o.children()) locks(*child);
+    };
+    locks(object());
 }
 
 // The mixing table indexes its fruit pictures with the number; the book checks it against
@@ -195,6 +211,9 @@ void SelectionScrene::OnPageClick(eng::Object* obj) {
         engine().log().error("SelectionScrene: a recipe tap came without its recipe; ignored");
         return;
     }
+    // While a leaf turns, a recipe coming into view (or one unlocked meanwhile) is not yet
+    // there to choose; after a choice, nothing more is.
+    if (turning_ || chosen_) return;
     // A recipe that names no fruit is skipped whole, so the book stays open for another.
     const auto* texture = obj->getComponent<ui::Texture>();
     const std::string name = texture ? texture->pictureName() : std::string();
@@ -208,6 +227,7 @@ void SelectionScrene::OnPageClick(eng::Object* obj) {
     hide(gesture);
     if (eng::Object* glow = obj->child(0)) glow->setActive(true);
     setColliders(false);
+    chosen_ = true;
     float x = 0.f;
     if (pageParticles && sideOfTag(obj->tag, x)) pageParticles->localPosition = {x, obj->position().y, 0.f};
     if (GameManager* gm = Singleton<GameManager>::Instance()) gm->selectedFruitNo = number;

@@ -32,6 +32,8 @@ public:
     void validate(eng::SceneCheck& check) const override;
 
     int32_t depthCounter() const { return leftPageDepth; }
+    // A leaf is turning (from its tap until its colliders come back); no recipe can be chosen.
+    bool isTurning() const { return turning_; }
     eng::Object* turning() const { return turningPage.get(); }
 
     static constexpr float kHalfTurn = 0.7f;   // each half of a turn, and the wait before mixing
@@ -60,6 +62,7 @@ private:
 
     int32_t leftPageDepth = kFirstDepth;
     eng::Ref<eng::Object> turningPage;
+    bool turning_ = false, chosen_ = false;
 };
 
 // Keeps a leaf's two sides right as it turns: what is printed on the front shows (and takes

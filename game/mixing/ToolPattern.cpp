@@ -66,7 +66,13 @@ void ToolPattern::lockTool() const {
 }
 
 void ToolPattern::lockObject(eng::Object& tool) {
-    if (auto* c = tool.getComponent<ToolController>()) c->setEnabled(false);
+    if (auto* c = tool.getComponent<ToolController>()) {
+        c->setEnabled(false);
+        // The finger has let go of the tool as far as it is concerned: once the tool's own
+        // steps switch the controller back on, it glides home even under a finger still
+        // down, so the tween that takes it away starts where it expects the tool to be.
+        c->isPress = false;
+    }
     if (auto* box = tool.getComponent<eng::BoxCollider>()) box->setEnabled(false);
     if (auto* drag = tool.getComponent<ui::Drag>()) drag->setEnabled(false);
 }

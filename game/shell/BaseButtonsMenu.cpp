@@ -6,7 +6,9 @@
 #include "engine/RegistryBuilderImpl.h"
 #include "engine/SceneLoader.h"
 #include "game/audio/SoundManager.h"
+#include "game/shell/BasePanel.h"
 #include "game/shell/GameManager.h"
+#include "ui/Bindings.h"
 #include "ui/Button.h"
 #include "ui/Picture.h"
 #include "ui/Tween.h"
@@ -32,6 +34,17 @@ namespace {
 const char* const kSoundOn = "button_sound";
 const char* const kSoundOff = "button_mute";
 
+// Whether a tap on `button` also reaches a panel (the bar itself only pulses and logs).
+bool navigates(const eng::Object& button) {
+    const auto* b = button.getComponent<ui::Bindings>();
+    if (!b) return false;
+    for (const eng::Binding& binding : b->bindings)
+        if (binding.event == eng::BindingEvent::Click && binding.target &&
+            binding.target->getComponent<BasePanel>())
+            return true;
+    return false;
+}
+
 void hide(const eng::Ref<eng::Object>& o) {
     if (o) o->setActive(false);
 }
@@ -41,9 +54,9 @@ void slide(const eng::Ref<eng::Object>& o, bool out) {
     if (auto* t = ui::tweenAt<ui::TweenPosition>(*o, 0)) t->play(out);
 }
 
+// The whole game goes silent with the switch, loops and the shine included.
 void applyMute(bool muted) {
-    if (SoundManager* s = Singleton<SoundManager>::Instance())
-        muted ? s->PlayMuteSound() : s->PlayUnMuteSound();
+    if (SoundManager* s = Singleton<SoundManager>::Instance()) s->SetSoundPaused(muted);
 }
 }  // namespace
 
@@ -139,6 +152,11 @@ void BaseButtonsMenu::validate(eng::SceneCheck& check) const {
     need(HomeButton, "HomeButton", true);
     need(ReplayButton, "ReplayButton", true);
     need(SoundButton, "SoundButton", true);
+    // Home goes to the main menu and replay to the recipe book through a panel's handler.
+    if (HomeButton && !navigates(*HomeButton))
+        check.error(*this, "HomeButton", "needs a click binding to its panel's home handler");
+    if (ReplayButton && !navigates(*ReplayButton))
+        check.error(*this, "ReplayButton", "needs a click binding to its panel's book handler");
     if (SoundButton &&
         (!SoundButton->getComponent<ui::Picture>() || !SoundButton->getComponent<ui::Button>()))
         check.error(*this, "SoundButton", "needs a picture and a button component");

@@ -3,6 +3,7 @@
 
 #include "engine/Engine.h"
 #include "engine/RegistryBuilderImpl.h"
+#include "game/audio/SoundManager.h"
 #include "game/shell/BaseButtonsMenu.h"
 
 ENG_REGISTER(BasePanel, eng::Component) {
@@ -10,6 +11,21 @@ ENG_REGISTER(BasePanel, eng::Component) {
     r.field("isPopup", &BasePanel::isPopup);
     r.field("baseButtonsMenu", &BasePanel::baseButtonsMenu);
     r.op("BackBtnPressed", &BasePanel::BackBtnPressed);
+    r.op("OnBarHomeButtonClick", &BasePanel::OnBarHomeButtonClick);
+    r.op("OnBarReplayButtonClick", &BasePanel::OnBarReplayButtonClick);
+}
+
+namespace {
+void clickThenPopTo(GameNavigationController::GameState state) {
+    if (SoundManager* s = Singleton<SoundManager>::Instance()) s->PlayButtonClickSound();
+    if (GameNavigationController* nav = GameNavigationController::Instance()) nav->PopMenuToState(state);
+}
+}  // namespace
+
+void BasePanel::OnBarHomeButtonClick() { clickThenPopTo(GameNavigationController::GameState::MainMenu); }
+
+void BasePanel::OnBarReplayButtonClick() {
+    clickThenPopTo(GameNavigationController::GameState::SelectionScene);
 }
 
 void BasePanel::BackBtnPressed() {

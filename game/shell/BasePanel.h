@@ -17,6 +17,10 @@ public:
 
     // Back buttons are bound here: one step back; on the last screen it does nothing.
     virtual void BackBtnPressed();
+    // The button bar's home and replay on a panel that has no home or book handler of its own:
+    // a click, then back to the main menu or to the recipe book.
+    void OnBarHomeButtonClick();
+    void OnBarReplayButtonClick();
 
     virtual void MenuWillAppear() {}
     virtual void MenuDidAppear() {}

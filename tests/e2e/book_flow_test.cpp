@@ -18,11 +18,14 @@ namespace {
 struct Book : e2e::Driver {
     using e2e::Driver::Driver;
 
-    // Every collider of the book is in the given state.
+    // Every collider of the book is in the given state, but for the locked recipe (no unlock is
+    // stored in these launches), which stays off either way: only its lock takes its taps.
     bool pagesTappable(bool on) {
         const Json reply = send({{"cmd", "get"}, {"sel", "SelectionScrene.bookPages"}});
-        for (const auto& item : reply["items"])
-            if (item.value("colliderEnabled", !on) != on) return false;
+        for (const auto& item : reply["items"]) {
+            const bool want = on && item.value("name", "") != "Recipe3";
+            if (item.value("colliderEnabled", !want) != want) return false;
+        }
         return true;
     }
     // From the first launch's privacy question to the open book.

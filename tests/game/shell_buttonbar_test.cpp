@@ -17,6 +17,8 @@ namespace {
 struct BarWorld : World {
     GameManager* gm = nullptr;
     eng::AudioSource* main = nullptr;
+    eng::AudioSource* loop = nullptr;
+    eng::AudioSource* shine = nullptr;
     eng::Object* barObj = nullptr;
     BaseButtonsMenu* bar = nullptr;
 
@@ -42,7 +44,11 @@ struct BarWorld : World {
         eng::Object* so = make("SoundManager");
         main = so->addComponent<eng::AudioSource>();
         main->channel = eng::AudioChannel::Main;
-        so->addComponent<SoundManager>();
+        loop = make("InGameLoop", "Untagged", so)->addComponent<eng::AudioSource>();
+        loop->channel = eng::AudioChannel::Loop;
+        so->addComponent<SoundManager>()->inGameLoopAudioSource = loop;
+        shine = make("ShineBurst")->addComponent<eng::AudioSource>();
+        shine->channel = eng::AudioChannel::Shine;
         barObj = make("ButtonBar");
         barObj->setActive(false);
         bar = barObj->addComponent<BaseButtonsMenu>();
@@ -100,24 +106,37 @@ TEST(ShellButtonBar, HomeAndReplayPulseAndLog) {
     EXPECT_TRUE(ui::tweenAt<ui::TweenScale>(*w.bar->ReplayButton, 0)->enabled());
 }
 
-TEST(ShellButtonBar, TheSoundButtonFlipsTheFlagThePicturesAndTheSpeaker) {
+// The switch silences the whole game, the loop and the shine with the music and cues, and
+// leaves the sound manager's own mute (isSound) alone.
+TEST(ShellButtonBar, TheSoundButtonFlipsTheFlagThePicturesAndSilencesEverySource) {
     BarWorld w;
+    auto* sm = Singleton<SoundManager>::Instance();
     size_t mark = w.engine.audio().events().size();
     w.bar->OnSoundButtonClicked();
     EXPECT_TRUE(w.gm->isSoundPaused);
     EXPECT_EQ(w.soundPictures(), S(5, "button_mute"));
-    EXPECT_TRUE(w.main->mute);
+    for (auto* s : {w.main, w.loop, w.shine}) EXPECT_TRUE(s->muted()) << s->sourceName();
+    EXPECT_TRUE(sm->isSound);
     w.bar->OnSoundButtonClicked();
     EXPECT_FALSE(w.gm->isSoundPaused);
     EXPECT_EQ(w.soundPictures(), S(5, "button_sound"));
-    EXPECT_FALSE(w.main->mute);
-    EXPECT_EQ(w.sounds(mark), (S{"main mute ", "main unmute "}));
+    for (auto* s : {w.main, w.loop, w.shine}) EXPECT_FALSE(s->muted()) << s->sourceName();
+    EXPECT_EQ(w.sounds(mark), (S{"main mute ", "loop mute ", "shine mute ", "main unmute ", "loop unmute ",
+                                 "shine unmute "}));
+    // PlayMuteSound keeps its own contract: the main source only, and the switch gives back
+    // only what it took.
+    sm->PlayMuteSound();
+    w.bar->OnSoundButtonClicked();
+    w.bar->OnSoundButtonClicked();
+    EXPECT_TRUE(w.main->muted());
+    EXPECT_FALSE(w.loop->muted());
+    EXPECT_FALSE(sm->isSound);
 }
 
 TEST(ShellButtonBar, ABarStartingWhileSoundIsOffShowsMutedAndKeepsItSilent) {
     BarWorld w(/*soundPaused=*/true);
     EXPECT_EQ(w.soundPictures(), S(5, "button_mute"));
-    EXPECT_TRUE(w.main->mute);
+    for (auto* s : {w.main, w.loop, w.shine}) EXPECT_TRUE(s->muted()) << s->sourceName();
     EXPECT_TRUE(w.gm->isSoundPaused);
 }
 
@@ -160,7 +179,7 @@ TEST(ShellButtonBar, ABarWithoutItsTweensOrButtonsIsRefusedAtLoad) {
         return n;
     };
     EXPECT_EQ(mentions("MenuButton"), 1);    // no pulse
-    EXPECT_EQ(mentions("HomeButton"), 1);    // a pulse but no slide
+    EXPECT_EQ(mentions("HomeButton"), 2);    // a pulse but no slide, and no way to its panel
     EXPECT_EQ(mentions("ReplayButton"), 1);  // nothing at all
     EXPECT_EQ(mentions("SoundButton"), 1);
 }

@@ -2,6 +2,7 @@
 // silent device that stands in when there is no device at all.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "platform/AudioDevice.h"
@@ -93,10 +94,67 @@ TEST(MixerDevice, OpensOnTheDummyDriverAndPlaysVoicesAndMusic) {
     dev->stopMusic();
     EXPECT_FALSE(dev->musicPlaying());
 
+    // A silent device has no mixer to listen to.
+    std::unique_ptr<plat::AudioDevice> silent(plat::makeSilentDevice());
+    float peak = 1.f;
+    EXPECT_FALSE(silent->listen(2, peak));
+    EXPECT_EQ(peak, 0.f);
+
     dev.reset();
     std::string again;
     std::unique_ptr<plat::AudioDevice> reopened(plat::makeMixerDevice(true, again));
     EXPECT_TRUE(reopened->ok()) << again;
+}
+
+// What leaves the mixer: each way of sounding is heard, and each way of silencing it gives
+// samples of exactly zero from the next buffer on.
+TEST(MixerDevice, ListeningHearsTheMixAndEverySilencingIsExact) {
+    testutil::TempDir dir;
+    std::string wav = dir.file("tone.wav");
+    testutil::writeWav(wav, 30.0);
+    std::string why;
+    std::unique_ptr<plat::AudioDevice> dev(plat::makeMixerDevice(true, why));
+    ASSERT_TRUE(dev->ok()) << why;
+    const int clip = dev->loadClip(wav);
+    ASSERT_GE(clip, 0);
+    auto heard = [&] {
+        float peak = -1.f;
+        EXPECT_TRUE(dev->listen(3, peak));
+        return peak;
+    };
+    EXPECT_EQ(heard(), 0.f) << "nothing plays yet";
+
+    struct Way {
+        const char* what;
+        std::function<void()> sound, silence, stop;
+    };
+    const int voice = dev->reserveVoice();
+    const Way ways[] = {
+        {"music", [&] { dev->playMusic(clip, true); }, [&] { dev->setMusicVolume(0.f); },
+         [&] {
+             dev->stopMusic();
+             dev->setMusicVolume(1.f);
+         }},
+        {"a loop on a voice", [&] { dev->playOn(voice, clip, true); },
+         [&] { dev->setVoiceVolume(voice, 0.f); },
+         [&] {
+             dev->stopVoice(voice);
+             dev->setVoiceVolume(voice, 1.f);
+         }},
+        {"one-shots of a group",
+         [&] {
+             for (int i = 0; i < 3; ++i) dev->playOnce(5, clip, 1.f);
+         },
+         [&] { dev->setGroupVolume(5, 0.f); }, [&] {}},
+    };
+    for (const Way& w : ways) {
+        SCOPED_TRACE(w.what);
+        w.sound();
+        EXPECT_GT(heard(), 0.1f);
+        w.silence();
+        EXPECT_EQ(heard(), 0.f);
+        w.stop();
+    }
 }
 
 }  // namespace

@@ -49,6 +49,34 @@ protected:
     std::unique_ptr<eng::Engine> engine;
 };
 
+// The game's sound switch: every source that hears journals its mute and its unmute, a source
+// muted on its own stays muted through it, and a source that wakes meanwhile starts silent.
+TEST_F(AudioSourceTest, SilencingTheGameMutesEverySourceAndGivesBackOnlyWhatItTook) {
+    auto* main = source("Sound", eng::AudioChannel::Main, "menuBGSound");
+    auto* loop = source("Loop", eng::AudioChannel::Loop, "PouringSound");
+    auto* shine = source("Shine", eng::AudioChannel::Shine, "shine");
+    auto* own = source("Radio", eng::AudioChannel::None);
+    own->setMute(true);
+    main->play();
+    loop->play();
+    const size_t mark = engine->audio().events().size();
+    engine->audio().setSilenced(true);
+    engine->audio().setSilenced(true);  // already silent: nothing more
+    for (auto* s : {main, loop, shine, own}) EXPECT_TRUE(s->muted()) << s->sourceName();
+    EXPECT_FALSE(main->mute) << "the source's own mute is left alone";
+    auto* late = source("Late", eng::AudioChannel::None);
+    EXPECT_TRUE(late->muted());
+    engine->audio().setSilenced(false);
+    EXPECT_TRUE(own->muted());
+    for (auto* s : {main, loop, shine, late}) EXPECT_FALSE(s->muted()) << s->sourceName();
+    const std::vector<std::string> all = journal();
+    const std::vector<std::string> after(all.begin() + static_cast<long>(mark), all.end());
+    EXPECT_EQ(after,
+              (std::vector<std::string>{"main mute menuBGSound", "loop mute PouringSound", "shine mute shine",
+                                        "Late mute ", "main unmute menuBGSound", "loop unmute PouringSound",
+                                        "shine unmute shine", "Late unmute "}));
+}
+
 TEST_F(AudioSourceTest, EveryCallIsJournalledInOrder) {
     eng::AudioSource* main = source("SoundManager", eng::AudioChannel::Main);
     main->setClip(eng::ClipName{"menuBGSound"});

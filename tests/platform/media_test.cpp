@@ -7,7 +7,11 @@
 
 #include <csignal>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
 
+#include "platform/PictureFiles.h"
 #include "platform/Platform.h"
 #include "tests/support/TempDir.h"
 
@@ -155,7 +159,7 @@ TEST(Png, LargePicturesInStretchesComeBackWholeWithAlphaOnlyWhenNeeded) {
         ASSERT_GT(bytes.size(), 26u);
         EXPECT_EQ(bytes[25], c.clearPixel ? 6 : 2) << "the colour type: RGBA only with clear pixels";
         const std::string path = dir.file("big.png");
-        ASSERT_TRUE(plat::writeFileAtomically(path, bytes, error)) << error;
+        ASSERT_TRUE(plat::writeWhole(path, bytes, error)) << error;
         plat::Image back;
         ASSERT_TRUE(plat::readPng(path, back, error)) << error;
         ASSERT_EQ(back.width, c.width);
@@ -239,6 +243,27 @@ TEST(Png, AWriteCutShortByAFileSizeLimitLeavesTheOldPictureOrNothing) {
     plat::Image back;
     ASSERT_TRUE(plat::readPng(dir.file("kept.png"), back, error)) << error;
     EXPECT_EQ(back.width, 1);
+}
+
+// The bytes handed over in memory are the bytes a written file holds, and refuse what a
+// write refuses.
+TEST(Png, EncodedBytesAreTheFileBytes) {
+    TempDir dir;
+    plat::Image img{2, 2, {255, 0, 0, 255, 0, 255, 0, 128, 0, 0, 255, 0, 7, 8, 9, 255}};
+    std::string path = dir.file("p.png"), error;
+    ASSERT_TRUE(plat::writePng(path, img, error)) << error;
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<uint8_t> file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(plat::encodePng(img, bytes, error)) << error;
+    EXPECT_EQ(bytes, file);
+
+    for (const plat::Image& bad : {plat::Image{}, plat::Image{3, 1, {1, 2, 3, 255}}}) {
+        error.clear();
+        EXPECT_FALSE(plat::encodePng(bad, bytes, error));
+        EXPECT_FALSE(error.empty());
+        EXPECT_TRUE(bytes.empty());
+    }
 }
 
 TEST(Text, DrawsTheColourAntiAliasedAndReportsAMissingFont) {

@@ -48,8 +48,7 @@ b += (f'<g stroke="{OUT}" stroke-width="5" stroke-linejoin="round">'
       f'<rect x="20" y="560" width="150" height="34" rx="17" fill="#e8b07a" transform="rotate(-20 95 577)"/>'
       f'<rect x="-4" y="570" width="40" height="14" rx="7" fill="#c98b5a" transform="rotate(-20 95 577)"/>'
       f'<rect x="154" y="570" width="40" height="14" rx="7" fill="#c98b5a" transform="rotate(-20 95 577)"/>'
-      f'<circle cx="1190" cy="600" r="60" fill="#ffffff"/><circle cx="1190" cy="600" r="44" fill="#fff0dc"/></g>'
-      + cupcake(1190, 596, .6, 2) + sparkle(60, 240, 16, "#ffffff") + sparkle(1230, 230, 12, "#ffffff"))
+      '</g>' + sparkle(60, 240, 16, "#ffffff") + sparkle(1230, 230, 12, "#ffffff"))
 save("book_bg", 1280, 720, b, d1 + d2)
 
 # ---- open book: cover, two pages, spine
@@ -79,19 +78,33 @@ def leaf(name, left, back=False):
         g += ('<pattern id="dots" width="46" height="46" patternUnits="userSpaceOnUse">'
               '<circle cx="11" cy="11" r="7" fill="#ffc2dc"/><circle cx="34" cy="34" r="7" fill="#bfe6ff"/>'
               '<path d="M34,6 l3,6 l6,0 l-5,4 l2,6 l-6,-4 l-6,4 l2,-6 l-5,-4 l6,0 z" fill="#ffe9a0"/></pattern>')
-        b += (f'<path d="M40,48 Q230,36 420,50 L420,534 Q230,520 40,540 Z" fill="url(#dots)" stroke="#ff8fb0" stroke-width="6" stroke-linejoin="round"/>'
-              f'<circle cx="230" cy="290" r="74" fill="#fffdf6" stroke="#ff8fb0" stroke-width="6"/>' + cupcake(230, 296, .95, 0, "cherry"))
+        # only a pattern: nothing on the inside of the cover looks like something to tap
+        b += f'<path d="M40,48 Q230,36 420,50 L420,534 Q230,520 40,540 Z" fill="url(#dots)" stroke="#ff8fb0" stroke-width="6" stroke-linejoin="round"/>'
     else:
         b += (f'<path d="M36,46 Q230,34 424,48 L424,536 Q230,522 36,542 Z" fill="none" stroke="#ffc2dc" stroke-width="5" stroke-dasharray="14 10" stroke-linejoin="round"/>'
               f'<g fill="#ffc2dc">' + "".join(f'<circle cx="{x}" cy="{y}" r="5"/>' for x, y in ((60, 70), (400, 72), (60, 516), (400, 514))) + '</g>'
               + "".join(f'<rect x="{x}" y="468" width="{w}" height="9" rx="4.5" fill="#f0dcc0"/>' for x, w in ((120, 220),))
               + f'<rect x="160" y="492" width="140" height="9" rx="4.5" fill="#f0dcc0"/>')
     save(name, 460, 580, b, g)
+    return b, g
 
+
+# ---- a turned-up page corner, the book's sign that a leaf turns: the corner of a right-hand
+# page folds up (bottom right of the picture); the left-hand leaves show it mirrored.
+S = 92
+b = (f'<path d="M{110 - S},110 L110,110 L110,{110 - S} Z" fill="#e8cfa8"/>'
+     f'<path d="M{110 - S},110 L110,{110 - S} L{110 - S + 8},{110 - S + 8} Z" fill="{OUT}" opacity=".18" transform="translate(-5 -4)"/>'
+     f'<path d="M{110 - S},110 L110,{110 - S} Q{110 - S + 18},{110 - S + 6} {110 - S + 6},{110 - S + 6} Q{110 - S + 4},{110 - S + 24} {110 - S},110 Z" '
+     f'fill="#ffc2dc" stroke="{OUT}" stroke-width="5" stroke-linejoin="round"/>'
+     f'<path d="M{110 - S + 20},{110 - 26} L{110 - 26},{110 - S + 20}" stroke="#ffffff" stroke-width="5" stroke-linecap="round" opacity=".8"/>'
+     f'<circle cx="{110 - S + 30}" cy="{110 - S + 30}" r="6" fill="#ffffff"/>')
+save("page_corner", 110, 110, b)
 
 leaf("book_leaf_left", True)
 leaf("book_leaf_right", False)
-leaf("book_leaf_back", True, True)
+back, back_defs = leaf("book_leaf_back", True, True)
+# the same back, mirrored, for the right-hand page under the leaves
+save("book_back_right", 460, 580, f'<g transform="translate(460,0) scale(-1,1)">{back}</g>', back_defs)
 
 for n in range(4):
     b = (f'<ellipse cx="150" cy="278" rx="108" ry="16" fill="{OUT}" opacity=".18"/>'

@@ -60,8 +60,11 @@ save("flour_bag", 200, 260, body, defs)
 # ---- milk bottle
 defs = lg("gl", [(0, "#ffffff"), (1, "#eef4fb")], 0, 0, 1, 0)
 body = (f'<path d="M50,48 L90,48 L90,80 Q126,104 126,140 L126,254 Q126,272 108,272 L32,272 Q14,272 14,254 L14,140 Q14,104 50,80 Z" fill="url(#gl)" {SW}/>'
-        f'<rect x="42" y="14" width="56" height="40" rx="10" fill="#4aa8e8" {SW}/>'
-        f'<rect x="50" y="20" width="14" height="26" rx="6" fill="#ffffff" opacity=".5"/>'
+        # an open neck with a lip at the top, no cap: the bottle pours from here
+        f'<path d="M50,80 L52,22 L88,22 L90,80" fill="url(#gl)" {SW}/>'
+        f'<rect x="44" y="12" width="52" height="16" rx="8" fill="#eef4fb" {SW}/>'
+        f'<ellipse cx="70" cy="16" rx="16" ry="3.5" fill="#ffffff" stroke="#c9d6e4" stroke-width="2"/>'
+        f'<rect x="56" y="30" width="8" height="44" rx="4" fill="#ffffff" opacity=".7"/>'
         f'<rect x="14" y="150" width="112" height="76" fill="#8fd6ff" stroke="{OUT}" stroke-width="4"/>'
         f'<path d="M70,162 Q86,186 86,198 A16,16 0 0 1 54,198 Q54,186 70,162 Z" fill="#ffffff" stroke="{OUT}" stroke-width="3.5"/>'
         f'<path d="M34,238 Q40,230 50,234 Q60,232 58,242 Q56,252 44,250 Q32,250 34,238 Z" fill="#3a2418"/>'
