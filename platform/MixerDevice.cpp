@@ -284,11 +284,13 @@ private:
     // One thread decodes the queued clips in the order they were loaded (none on a platform
     // without threads: each clip is then decoded as it is loaded).
     void startDecoder() {
-        if (decoder_.joinable() || noThreads_) return;
-        try {
-            decoder_ = std::thread([this] { decode(); });
-        } catch (const std::system_error&) {
-            noThreads_ = true;
+        if (decoder_.joinable()) return;
+        if (!noThreads_) {
+            try {
+                decoder_ = std::thread([this] { decode(); });
+            } catch (const std::system_error&) {
+                noThreads_ = true;
+            }
         }
         if (noThreads_)
             for (Clip& c : clips_)
