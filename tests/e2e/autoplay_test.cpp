@@ -25,14 +25,7 @@ std::set<std::string> pictures(const std::string& album) {
     return out;
 }
 
-bool builtYet() {
-    GameProcess probe;
-    const auto reply = probe.send({{"cmd", "get"}, {"sel", "PouringBowl"}});
-    return reply.value("error", "").find("unknown class") == std::string::npos;
-}
-
 TEST(Autoplay, AWholeRoundPerSeedEachEndingWithTheNextPictureInTheAlbum) {
-    if (!builtYet()) GTEST_SKIP() << "the pouring table, the oven and the cup tray are not built yet";
     TempDir dir;
     const std::string album = dir.file("pictures/Vavovezid");
     const char* seeds[] = {"1", "2", "3", "11"};

@@ -51,7 +51,7 @@ protected:
 };
 
 TEST_F(MixingTable, EverySixToolsDockInTurnAndThePouringButtonLeadsOn) {
-    if (!reachTheTable()) GTEST_SKIP() << "the recipe book offers no recipe to tap yet";
+    ASSERT_TRUE(reachTheTable()) << "the recipe book's recipe did not open the mixing table";
     ASSERT_TRUE(panelShown("MixingScene"));
     EXPECT_EQ(mixed(), 0);
     const std::string fruit = std::to_string(state()["play"].value("selectedFruitNo", -1));
@@ -103,7 +103,7 @@ TEST_F(MixingTable, EverySixToolsDockInTurnAndThePouringButtonLeadsOn) {
 }
 
 TEST_F(MixingTable, BookButtonInTheMiddleOfMixingGoesBackToTheBook) {
-    if (!reachTheTable()) GTEST_SKIP() << "the recipe book offers no recipe to tap yet";
+    ASSERT_TRUE(reachTheTable()) << "the recipe book's recipe did not open the mixing table";
     advance(2.0);
     ASSERT_EQ(mixed(), 1);
     Json tap = send({{"cmd", "tap"}, {"sel", "handler:OnBookButtonClick"}});
@@ -115,7 +115,7 @@ TEST_F(MixingTable, BookButtonInTheMiddleOfMixingGoesBackToTheBook) {
 }
 
 TEST_F(MixingTable, LeavingMidPourStopsThePouringSound) {
-    if (!reachTheTable()) GTEST_SKIP() << "the recipe book offers no recipe to tap yet";
+    ASSERT_TRUE(reachTheTable()) << "the recipe book's recipe did not open the mixing table";
     advance(1.6);
     for (int i = 0; i < 2; ++i) {  // the flour bag, then the milk
         const std::string tool = "MixingScene.onScreenItems[" + std::to_string(i) + "]";
@@ -135,7 +135,7 @@ TEST_F(MixingTable, LeavingMidPourStopsThePouringSound) {
 }  // namespace
 
 TEST_F(MixingTable, AToolLetGoAwayFromTheBowlGlidesHomeEightPercentAFrame) {
-    if (!reachTheTable()) GTEST_SKIP() << "the recipe book offers no recipe to tap yet";
+    ASSERT_TRUE(reachTheTable()) << "the recipe book's recipe did not open the mixing table";
     const std::string flour = "MixingScene.onScreenItems[0]";
     advance(1.6);
     ASSERT_TRUE(waitFor([&] { return object(flour).value("colliderEnabled", false); }, 2.0));

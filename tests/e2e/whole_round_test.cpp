@@ -60,11 +60,6 @@ protected:
             white += img.rgba[i] > 225 && img.rgba[i + 1] > 225 && img.rgba[i + 2] > 225;
         return static_cast<double>(white) / (img.rgba.size() / 4);
     }
-    // The screens before the cream have their components (a stand-in panel has none).
-    bool builtYet() {
-        const Json r = send({{"cmd", "get"}, {"sel", "PouringBowl"}});
-        return r.value("error", "").find("unknown class") == std::string::npos;
-    }
     // Plays to the cream screen, or says why the test cannot.
     bool reachTheCream() {
         if (toToppingScreen(1)) return true;
@@ -74,7 +69,6 @@ protected:
 };
 
 TEST_F(WholeRound, FromThePrivacyQuestionToThePhotoAndTheShareThenPlayAgain) {
-    if (!builtYet()) GTEST_SKIP() << "the pouring table, the oven and the cup tray are not built yet";
     ASSERT_TRUE(reachTheCream());
     const int cup = play("cupNumber");
     EXPECT_EQ(play("ToppingNumber"), 0);
@@ -200,9 +194,6 @@ protected:
 };
 
 TEST_F(FailedPhoto, IsALoggedErrorWithoutNoticeOrNumberAndPlayGoesOn) {
-    if (send({{"cmd", "get"}, {"sel", "PouringBowl"}}).value("error", "").find("unknown class") !=
-        std::string::npos)
-        GTEST_SKIP() << "the pouring table, the oven and the cup tray are not built yet";
     ASSERT_TRUE(toToppingScreen(0)) << "the round stopped on " << top();
     ASSERT_TRUE(cream("0"));
     ASSERT_TRUE(toSprinkles());
