@@ -1,10 +1,16 @@
 // Boot and frame loops of the game.
 #include "app/Game.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <set>
 #include <thread>
@@ -16,6 +22,7 @@
 #include "game/ads/AdsRuntime.h"
 #include "platform/AudioDevice.h"
 #include "platform/Gallery.h"
+#include "platform/Parallel.h"
 #include "platform/Platform.h"
 #include "platform/ShareSheet.h"
 #include "ui/Renderer.h"
@@ -25,6 +32,7 @@ namespace app {
 namespace {
 
 volatile std::sig_atomic_t gStop = 0;
+constexpr unsigned kCheckThreads = 8;  // threads that parse the art side by side at load
 
 extern "C" void onStopSignal(int) { gStop = 1; }
 
@@ -52,6 +60,7 @@ struct Game::Capture final : eng::Screen, ShareJournal {
     explicit Capture(Game& game) : game(game) {}
     bool readPixels(plat::Image& out, std::string& error) override {
         game.renderer_->drawSceneOnly(game.engine_->scene());
+        game.drawnFrame_ = -1;  // what the video holds now is not the frame on screen
         if (game.video_->readPixels(out)) return true;
         error = "cannot read the frame";
         return false;
@@ -171,6 +180,7 @@ bool Game::boot(std::vector<std::string>& errors) {
     std::string videoWhy;
     video_ =
         plat::makeVideo(options_.width, options_.height, options_.headless, "Muffora", isHeadless, videoWhy);
+    if (video_ && wrapVideo_) video_ = wrapVideo_(std::move(video_));
     if (!video_) {
         errors.push_back("cannot make the video: " + videoWhy);
         return false;
@@ -184,8 +194,6 @@ bool Game::boot(std::vector<std::string>& errors) {
     art_ = std::make_unique<ui::ArtLibrary>((fs::path(assets_) / "art").string());
     ui::setArt(art_.get());
     renderer_ = std::make_unique<ui::Renderer>(*video_, *art_);
-    // A window rasterises the art at load; headless runs draw only when asked, so they wait.
-    if (!headless_) renderer_->preloadArt();
 
     ads_ = std::make_unique<Ads>(
         engine, renderer_.get(), (fs::path(assets_) / "config.json").string(),
@@ -208,12 +216,11 @@ bool Game::boot(std::vector<std::string>& errors) {
     eng::SceneCheck check;
     std::vector<std::string> assetErrors;
     std::set<std::string> checked;
+    // The pictures are parsed side by side once the scene has named them all.
+    std::vector<std::string> pictures;
     check.pictureExists = [&](const std::string& name) {
         if (!art_->exists(name)) return false;
-        float w = 0.f, h = 0.f;
-        std::string why;
-        if (checked.insert("picture " + name).second && !plat::svgSize(art_->path(name), w, h, why))
-            assetErrors.push_back("picture '" + name + "': " + why);
+        if (checked.insert("picture " + name).second) pictures.push_back(name);
         return true;
     };
     check.clipExists = [&](const std::string& name) {
@@ -228,6 +235,18 @@ bool Game::boot(std::vector<std::string>& errors) {
     for (const char* name : AdOverlay::kPictures)
         if (!check.pictureExists(name))
             assetErrors.push_back("picture '" + std::string(name) + "' of the ads is missing");
+    std::vector<std::string> why(pictures.size());
+    std::vector<std::pair<float, float>> sizes(pictures.size());
+    plat::forEachParallel(pictures.size(), kCheckThreads, [&](size_t i) {
+        if (!plat::svgSize(art_->path(pictures[i]), sizes[i].first, sizes[i].second, why[i]))
+            sizes[i] = {0.f, 0.f};
+    });
+    for (size_t i = 0; i < pictures.size(); ++i) {
+        if (!why[i].empty())
+            assetErrors.push_back("picture '" + pictures[i] + "': " + why[i]);
+        else
+            art_->noteSize(pictures[i], sizes[i].first, sizes[i].second);  // read once, here
+    }
     for (const auto& e : check.errors()) errors.push_back(e);
     for (const auto& e : assetErrors) errors.push_back(e);
     if (!loaded || !assetErrors.empty()) {
@@ -235,23 +254,75 @@ bool Game::boot(std::vector<std::string>& errors) {
         return false;
     }
     engine.startScene();
+    // A window rasterises the art ahead, in the background, what the first screen shows
+    // first, and so does a round played by itself, which shows every screen and ends with a
+    // photo; other headless runs draw only when asked, so they rasterise what they draw then.
+    if (!headless_ || options_.autoplay) renderer_->prefetch(engine.scene());
     return true;
+}
+
+void Game::setDrawEveryFrame(bool on) {
+    drawEveryFrame_ = on;
+    if (!on) return;
+    renderer_->prefetch(engine_->scene());
+    art_->finishPrefetch(*video_);
 }
 
 void Game::step() {
     if (!headless_) return windowFrame(frameTime());
+    if (drawEveryFrame_) return drawnStep();
     engine_->runFrame(frameTime());
     afterFrame();
+}
+
+void Game::drawnStep() {
+    engine_->runFrame(frameTime(), [this] { draw(); });
+    afterFrame();
+}
+
+void Game::logicStep() {
+    engine_->runFrame(frameTime());
+    afterFrame();
+}
+
+void Game::noteFirstFrame() {
+    if (firstFrameNoted_) return;
+    firstFrameNoted_ = true;
+    // The process's own age, from the kernel's start time of this process.
+    double ms = -1.0;
+    if (std::FILE* f = std::fopen("/proc/self/stat", "r")) {
+        char buf[1024];
+        const size_t n = std::fread(buf, 1, sizeof buf - 1, f);
+        std::fclose(f);
+        buf[n] = 0;
+        unsigned long long start = 0;
+        if (const char* p = std::strrchr(buf, ')')) {
+            int field = 2;
+            for (const char* q = p + 1; *q && field < 22; ++q)
+                if (*q == ' ' && ++field == 22) start = std::strtoull(q + 1, nullptr, 10);
+        }
+        timespec up{};
+        if (start && clock_gettime(CLOCK_BOOTTIME, &up) == 0)
+            ms = (static_cast<double>(up.tv_sec) + up.tv_nsec * 1e-9 -
+                  static_cast<double>(start) / sysconf(_SC_CLK_TCK)) *
+                 1e3;
+    }
+    engine_->log().info(std::string(headless_ ? "First frame run" : "First frame on screen") + " after " +
+                        std::to_string(static_cast<long>(ms)) + " ms of the process");
 }
 
 void Game::afterFrame() {
     if (ads_) ads_->runtime.frame();
 }
 
-void Game::draw() { renderer_->draw(engine_->scene()); }
+void Game::draw() {
+    renderer_->draw(engine_->scene());
+    drawnFrame_ = engine_->time().frameCount();
+}
 
 bool Game::frameNow(plat::Image& img, std::string& error) {
-    draw();
+    // The frame on screen is drawn again only when a frame has run since it was drawn.
+    if (drawnFrame_ != engine_->time().frameCount()) draw();
     if (!video_->readPixels(img)) {
         error = "cannot read the frame";
         return false;
@@ -260,13 +331,11 @@ bool Game::frameNow(plat::Image& img, std::string& error) {
 }
 
 bool Game::screenshot(const std::string& path, std::string& error) {
-    plat::Image img;
-    return frameNow(img, error) && plat::writePng(path, img, error);
+    return frameNow(shot_, error) && plat::writePng(path, shot_, error);
 }
 
 bool Game::screenshotPng(std::vector<uint8_t>& png, std::string& error) {
-    plat::Image img;
-    return frameNow(img, error) && plat::encodePng(img, png, error);
+    return frameNow(shot_, error) && plat::encodePng(shot_, png, error);
 }
 
 void Game::shutdown() {
@@ -292,6 +361,7 @@ bool Game::frameInWindow(float dt) {
     }
     engine.runFrame(dt, [this] { draw(); });
     afterFrame();
+    noteFirstFrame();
     return !engine.quitRequested() && !stopRequested();
 }
 
@@ -322,6 +392,7 @@ int Game::runHeadless() {
     while (!engine_->quitRequested() && !stopRequested()) {
         engine_->runFrame(frameTime());
         afterFrame();
+        noteFirstFrame();
         next += step;
         auto now = Clock::now();
         if (next < now - std::chrono::seconds(1)) next = now;  // a stall does not make a burst

@@ -4,12 +4,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/Journals.h"
 #include "app/Options.h"
+#include "platform/Platform.h"
 
 namespace eng {
 class Engine;
@@ -41,6 +43,10 @@ public:
 
     // Builds everything and loads the scene. False with every problem in `errors`.
     bool boot(std::vector<std::string>& errors);
+    // Before boot: the video the game draws on is handed to `wrap`, which returns the one to
+    // use (the benchmark records the draw calls this way).
+    using VideoWrap = std::function<std::unique_ptr<plat::Video>(std::unique_ptr<plat::Video>)>;
+    void wrapVideo(VideoWrap wrap) { wrapVideo_ = std::move(wrap); }
 
     eng::Engine& engine() { return *engine_; }
     plat::Video& video() { return *video_; }
@@ -52,9 +58,17 @@ public:
     const std::string& picturesDir() const { return picturesDir_; }
     float frameTime() const { return 1.f / static_cast<float>(options_.fps); }
 
-    // One frame of the fixed step: headless, without drawing; in a window (a round played by
-    // itself), with the window's events, the drawing and the display's pace.
+    // One frame of the fixed step: headless, without drawing (unless every frame is drawn);
+    // in a window (a round played by itself), with the window's events, the drawing and the
+    // display's pace.
     void step();
+    // One frame of the fixed step drawn as a window draws it, and one without drawing.
+    void drawnStep();
+    void logicStep();
+    // Headless runs draw only when asked; with this on, every step draws its frame as a
+    // window does (the allocation test and the benchmark play the game this way), and the
+    // art the scene can show is rasterised now.
+    void setDrawEveryFrame(bool on);
     // Draws the scene into the video now.
     void draw();
     // Draws the frame now and writes it to `path` as PNG (temporary name, then renamed).
@@ -89,6 +103,13 @@ private:
     std::string assets_, dataDir_, picturesDir_;
     bool headless_ = true;
     bool shutDown_ = false;
+    bool drawEveryFrame_ = false;
+    bool firstFrameNoted_ = false;
+    int64_t drawnFrame_ = -1;  // the frame the video holds, drawn whole (-1: none)
+    plat::Image shot_;         // a screenshot's pixels; the room is kept
+    VideoWrap wrapVideo_;
+    // Logs, once, how long after the process began its first frame was done.
+    void noteFirstFrame();
     std::unique_ptr<eng::Engine> engine_;
     std::unique_ptr<plat::Video> video_;
     std::unique_ptr<ui::ArtLibrary> art_;

@@ -51,7 +51,7 @@ const OpInfo* Component::typedOp(const OpKey& key, const char* what) const {
 }
 
 void Component::invoke(std::string_view op, float delay) {
-    if (object_ && object_->scene_) object_->scene_->scheduler().add(*this, std::string(op), delay);
+    if (object_ && object_->scene_) object_->scene_->scheduler().add(*this, op, delay);
 }
 
 bool Component::isInvoking(std::string_view op) const {

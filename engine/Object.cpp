@@ -2,6 +2,7 @@
 #include "engine/Object.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/Engine.h"
 #include "engine/Scene.h"
@@ -75,6 +76,7 @@ void Object::setParent(Object* newParent, bool worldStays) {
         return;
     }
     parent_ = newParent;
+    home->structureChanged();
     const bool templ = newParent ? newParent->template_ : template_;
     setTemplateFlag(*this, templ, [](Object& o, bool t) { o.template_ = t; });
     if (newParent) {
@@ -101,38 +103,76 @@ Object* Object::findChild(std::string_view childName) const {
     return nullptr;
 }
 
-Vec3 Object::position() const {
-    if (!parent_) return localPosition;
-    return parent_->position() + parent_->rotation().rotate(parent_->lossyScale().scaled(localPosition));
+namespace {
+
+// Stamps are unique over the whole program, so a child can tell its parent's transform from
+// an earlier one, even when a new parent came to live at the address of an old one.
+uint64_t nextStamp() {
+    static uint64_t last = 0;
+    return ++last;
 }
+
+template <class T>
+bool sameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+}  // namespace
+
+const Object::World& Object::world() const {
+    const World* up = parent_ ? &parent_->world() : nullptr;
+    World& w = world_;
+    const uint64_t parentStamp = up ? up->stamp : 0;
+    if (w.stamp != 0 && w.parent == parent_ && w.parentStamp == parentStamp &&
+        sameBits(w.localPosition, localPosition) && sameBits(w.localRotation, localRotation) &&
+        sameBits(w.localScale, localScale))
+        return w;
+    w.localPosition = localPosition;
+    w.localRotation = localRotation;
+    w.localScale = localScale;
+    w.parent = parent_;
+    w.parentStamp = parentStamp;
+    if (up) {
+        w.position = up->position + up->rotation.rotate(up->scale.scaled(localPosition));
+        w.rotation = up->rotation * localRotation;
+        w.scale = up->scale.scaled(localScale);
+    } else {
+        w.position = localPosition;
+        w.rotation = localRotation;
+        w.scale = localScale;
+    }
+    w.stamp = nextStamp();
+    return w;
+}
+
+Vec3 Object::position() const { return world().position; }
 
 void Object::setPosition(Vec3 world) {
     if (!parent_) {
         localPosition = world;
         return;
     }
-    const Vec3 rel = parent_->rotation().inverse().rotate(world - parent_->position());
-    localPosition = divided(rel, parent_->lossyScale());
+    const World& up = parent_->world();
+    const Vec3 rel = up.rotation.inverse().rotate(world - up.position);
+    localPosition = divided(rel, up.scale);
 }
 
-Quat Object::rotation() const {
-    if (!parent_) return localRotation;
-    return parent_->rotation() * localRotation;
-}
+Quat Object::rotation() const { return world().rotation; }
 
 void Object::setRotation(Quat world) {
     localRotation = parent_ ? parent_->rotation().inverse() * world : world;
 }
 
-Vec3 Object::lossyScale() const {
-    if (!parent_) return localScale;
-    return parent_->lossyScale().scaled(localScale);
+Vec3 Object::lossyScale() const { return world().scale; }
+
+Vec3 Object::toWorld(Vec3 local) const {
+    const World& w = world();
+    return w.position + w.rotation.rotate(w.scale.scaled(local));
 }
 
-Vec3 Object::toWorld(Vec3 local) const { return position() + rotation().rotate(lossyScale().scaled(local)); }
-
 Vec3 Object::toLocal(Vec3 world) const {
-    return divided(rotation().inverse().rotate(world - position()), lossyScale());
+    const World& w = this->world();
+    return divided(w.rotation.inverse().rotate(world - w.position), w.scale);
 }
 
 Component* Object::addComponent(const ClassInfo& cls) {
@@ -145,6 +185,7 @@ Component* Object::addComponent(const ClassInfo& cls) {
     Component* c = made.get();
     c->object_ = this;
     components_.push_back(std::move(made));
+    if (scene_) scene_->structureChanged();
     if (activeInHierarchy()) Scene::sendAwakeAndEnable(*c);
     return c;
 }

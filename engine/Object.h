@@ -1,6 +1,7 @@
 // A scene object: name, tag, active flag, parent and children, transform and components.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -39,7 +40,10 @@ public:
     void setParent(Object* newParent, bool worldStays = true);
     Object* findChild(std::string_view childName) const;  // direct children only
 
-    // Transform. Local values are in the parent's space.
+    // Transform. Local values are in the parent's space. The world values are cached: each
+    // object keeps the local values and the parent's world stamp its world transform was made
+    // from, so a read recomputes only the objects on its chain that moved (or whose parent
+    // moved) since the last read, with one product each.
     Vec3 localPosition;
     Quat localRotation;
     Vec3 localScale{1.f, 1.f, 1.f};
@@ -81,6 +85,20 @@ public:
 private:
     friend class Scene;
     friend class Component;
+    // The world transform and what it was made from (stamp 0: never made).
+    struct World {
+        Vec3 localPosition;
+        Quat localRotation;
+        Vec3 localScale;
+        const Object* parent = nullptr;
+        uint64_t parentStamp = 0;
+        uint64_t stamp = 0;
+        Vec3 position;
+        Quat rotation;
+        Vec3 scale;
+    };
+    const World& world() const;
+    mutable World world_;
     Object* parent_ = nullptr;
     Scene* scene_ = nullptr;
     bool active_ = true;

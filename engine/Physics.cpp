@@ -1,10 +1,12 @@
 // The contact pass: every trigger collider against every other live collider, once per
 // 0.02 s of game time. Handlers may switch colliders off, hide or destroy objects, so each
-// pass works on a snapshot and checks liveness before every notice.
+// pass works on the colliders switched on when it began and checks liveness before every
+// notice. The colliders of the scene are kept in hierarchy order between passes, and the
+// contact tables keep their room, so a steady pass allocates nothing.
 #include "engine/Physics.h"
 
+#include <algorithm>
 #include <cmath>
-#include <vector>
 
 #include "engine/BoxCollider.h"
 #include "engine/Engine.h"
@@ -23,41 +25,8 @@ constexpr double kTolerance = 1e-6;
 // Five seconds of steps; no real frame is longer.
 constexpr int kMaxPassesPerFrame = 250;
 
-using Entry = Physics::Entry;
-
 bool sameTarget(const std::weak_ptr<void>& w, const std::shared_ptr<void>& s) {
     return !w.expired() && !w.owner_before(s) && !s.owner_before(w);
-}
-
-void collect(Object& o, std::vector<Entry>& out) {
-    if (!o.activeSelf()) return;
-    for (auto& c : o.components())
-        if (auto* box = dynamic_cast<BoxCollider*>(c.get()); box && box->enabled())
-            out.push_back({box, box->lifeToken()});
-    for (auto& child : o.children()) collect(*child, out);
-}
-
-enum class Notice { Enter, Stay };
-
-// Tells every component of `receiver`'s object about `other`, as long as both still exist.
-void notify(const Entry& receiver, const Entry& other, Notice kind) {
-    if (receiver.life.expired() || other.life.expired()) return;
-    std::vector<std::pair<Component*, std::weak_ptr<void>>> comps;
-    for (auto& c : receiver.collider->object().components()) comps.emplace_back(c.get(), c->lifeToken());
-    for (auto& [c, life] : comps) {
-        if (life.expired() || other.life.expired()) continue;
-        // A handler that throws is logged; the pass goes on, so the contact table stays true.
-        try {
-            if (kind == Notice::Enter)
-                c->onTriggerEnter(*other.collider);
-            else
-                c->onTriggerStay(*other.collider);
-        } catch (const std::exception& e) {
-            if (Scene* s = c->object().scene())
-                s->engine().log().error(c->classInfo().name + " on '" + c->object().name +
-                                        "': contact notice failed: " + e.what());
-        }
-    }
 }
 
 }  // namespace
@@ -80,30 +49,70 @@ void Physics::step(Scene& scene, float gameDt) {
 }
 
 void Physics::forget(const BoxCollider* c) {
-    for (auto it = touching_.begin(); it != touching_.end();)
-        it = (it->first.first == c || it->first.second == c) ? touching_.erase(it) : std::next(it);
+    std::erase_if(touching_, [c](const Contact& k) { return k.key.first == c || k.key.second == c; });
 }
 
 bool Physics::lasted(const Key& key, const BoxCollider& trigger, const BoxCollider& other) const {
-    auto it = touching_.find(key);
-    if (it == touching_.end()) return false;
-    const Contact& was = it->second;
-    return sameTarget(was.trigger, trigger.lifeToken()) && sameTarget(was.other, other.lifeToken()) &&
-           was.triggerEpoch == trigger.contactEpoch() && was.otherEpoch == other.contactEpoch();
+    auto it = std::lower_bound(touching_.begin(), touching_.end(), key,
+                               [](const Contact& c, const Key& k) { return c.key < k; });
+    if (it == touching_.end() || it->key != key) return false;
+    return sameTarget(it->trigger, trigger.lifeToken()) && sameTarget(it->other, other.lifeToken()) &&
+           it->triggerEpoch == trigger.contactEpoch() && it->otherEpoch == other.contactEpoch();
+}
+
+void Physics::collect(const Object& o) {
+    const ClassInfo& box = BoxCollider::staticClass();
+    for (auto& c : o.components())
+        if (c->classInfo().isA(box)) entries_.push_back({static_cast<BoxCollider*>(c.get()), c->lifeToken()});
+    for (auto& child : o.children()) collect(*child);
+}
+
+void Physics::refresh(Scene& scene) {
+    if (scene_ == &scene && structure_ == scene.structureVersion()) return;
+    scene_ = &scene;
+    structure_ = scene.structureVersion();
+    entries_.clear();
+    for (auto& root : scene.roots()) collect(*root);
+}
+
+// Tells every component of `receiver`'s object about `other`, as long as both still exist.
+void Physics::notify(const Entry& receiver, const Entry& other, Notice kind) {
+    if (receiver.life.expired() || other.life.expired()) return;
+    receivers_.clear();
+    for (auto& c : receiver.collider->object().components()) receivers_.emplace_back(c.get(), c->lifeToken());
+    for (size_t i = 0; i < receivers_.size(); ++i) {
+        Component* c = receivers_[i].first;
+        if (receivers_[i].second.expired() || other.life.expired()) continue;
+        // A handler that throws is logged; the pass goes on, so the contact table stays true.
+        try {
+            if (kind == Notice::Enter)
+                c->onTriggerEnter(*other.collider);
+            else
+                c->onTriggerStay(*other.collider);
+        } catch (const std::exception& e) {
+            if (Scene* s = c->object().scene())
+                s->engine().log().error(c->classInfo().name + " on '" + c->object().name +
+                                        "': contact notice failed: " + e.what());
+        }
+    }
+    receivers_.clear();
 }
 
 void Physics::pass(Scene& scene) {
-    std::vector<Entry> all;
-    all.swap(entries_);
-    all.clear();
-    for (auto& root : scene.roots()) collect(*root, all);
-
-    std::map<Key, Contact> now;
-    for (const Entry& t : all) {
-        if (!t.alive() || !t.collider->isTrigger) continue;
-        for (const Entry& o : all) {
+    refresh(scene);
+    // Colliders a handler switches on during the pass wait for the next one.
+    for (Entry& e : entries_) e.live = e.alive();
+    now_.clear();
+    // Handlers cannot reach this list (the scene's structure may change under them, which
+    // only the next pass sees), so it is walked by index without a copy.
+    const size_t n = entries_.size();
+    for (size_t ti = 0; ti < n; ++ti) {
+        const Entry& t = entries_[ti];
+        if (!t.live || !t.alive() || !t.collider->isTrigger) continue;
+        for (size_t oi = 0; oi < n; ++oi) {
+            const Entry& o = entries_[oi];
             if (!t.alive()) break;  // a handler switched this trigger off
-            if (&o == &t || !o.alive() || &o.collider->object() == &t.collider->object()) continue;
+            if (oi == ti || !o.live || !o.alive() || &o.collider->object() == &t.collider->object()) continue;
             if (!t.collider->overlaps(*o.collider)) continue;
             const Key key{t.collider, o.collider};
             const bool stay = lasted(key, *t.collider, *o.collider);
@@ -111,12 +120,12 @@ void Physics::pass(Scene& scene) {
             // Record the contact as it stands after the handlers ran: a collider they switched
             // off has a new epoch, so the contact begins again once it is back.
             if (t.alive() && o.alive())
-                now[key] = {t.life, o.life, t.collider->contactEpoch(), o.collider->contactEpoch()};
+                now_.push_back({key, t.life, o.life, t.collider->contactEpoch(), o.collider->contactEpoch()});
         }
     }
-    touching_ = std::move(now);
-    all.clear();
-    entries_.swap(all);
+    std::sort(now_.begin(), now_.end(), [](const Contact& a, const Contact& b) { return a.key < b.key; });
+    touching_.swap(now_);
+    now_.clear();
 }
 
 }  // namespace eng

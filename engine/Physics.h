@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -10,7 +9,9 @@
 namespace eng {
 
 class Scene;
+class Object;
 class BoxCollider;
+class Component;
 
 class Physics {
 public:
@@ -25,26 +26,39 @@ public:
     // Contacts that lasted into the last step (tests and diagnostics).
     size_t contactCount() const { return touching_.size(); }
 
-    // A collider in one pass, held through its life token.
+    // A collider of the scene, held through its life token.
     struct Entry {
         BoxCollider* collider;
         std::weak_ptr<void> life;
+        bool live = false;  // switched on when the pass began
         bool alive() const;
     };
 
 private:
+    using Key = std::pair<const BoxCollider*, const BoxCollider*>;  // (trigger, other)
     struct Contact {
+        Key key;
         std::weak_ptr<void> trigger, other;  // tell a destroyed collider from a new one at its address
         uint32_t triggerEpoch = 0, otherEpoch = 0;
     };
-    using Key = std::pair<const BoxCollider*, const BoxCollider*>;  // (trigger, other)
 
     void pass(Scene& scene);
+    // The scene's colliders in hierarchy order, found again only when the scene's structure
+    // changed since the last pass.
+    void refresh(Scene& scene);
+    void collect(const Object& o);
     bool lasted(const Key& key, const BoxCollider& trigger, const BoxCollider& other) const;
+    enum class Notice { Enter, Stay };
+    void notify(const Entry& receiver, const Entry& other, Notice kind);
 
     double clock_ = 0.0;
-    std::map<Key, Contact> touching_;
-    std::vector<Entry> entries_;  // the pass's colliders; its room is kept between steps
+    const Scene* scene_ = nullptr;
+    uint64_t structure_ = 0;
+    std::vector<Entry> entries_;
+    // The contacts of the last pass and of this one, each sorted by key; their room is kept.
+    std::vector<Contact> touching_, now_;
+    // The receiving object's components during one notice.
+    std::vector<std::pair<Component*, std::weak_ptr<void>>> receivers_;
 };
 
 }  // namespace eng

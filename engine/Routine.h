@@ -11,6 +11,7 @@
 //   startRoutine(flourFilling());
 #pragma once
 
+#include <cstddef>
 #include <exception>
 
 #include "engine/Coro.h"
@@ -46,6 +47,10 @@ public:
         }
         void return_void() {}
         void unhandled_exception();
+        // Routine frames come from blocks kept for reuse once a routine of their size has
+        // ended, so starting a routine in a frame allocates nothing after the first of its kind.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* p, std::size_t size) noexcept;
         std::suspend_always await_transform(WaitSeconds w);
         std::suspend_always await_transform(WaitEndOfFrame);
         std::suspend_always await_transform(WaitNextFrame);

@@ -47,6 +47,7 @@ Object* Scene::createObject(std::string name) {
     o->scene_ = this;
     Object* raw = o.get();
     roots_.push_back(std::move(o));
+    structureChanged();
     return raw;
 }
 
@@ -102,6 +103,7 @@ void Scene::sendAwakeAndEnable(Component& c) {
     std::weak_ptr<void> life = c.life_;
     if (!c.awoken_) {
         c.awoken_ = true;
+        if (c.object_->scene_) ++c.object_->scene_->awakeCount_;
         notify(c, "awake", &Component::awake);
         if (life.expired() || !c.object_->activeInHierarchy()) return;
     }
@@ -113,32 +115,67 @@ void Scene::sendAwakeAndEnable(Component& c) {
     }
 }
 
+// A subtree's components and children, held through their life tokens while a lifecycle
+// walk goes over them (its notices may change the lists). They sit on stacks the scene keeps,
+// one stretch per level of the walk, so turning an object on or off allocates nothing once
+// the stacks have grown.
+struct Scene::Stretch {
+    template <class List>
+    Stretch(Walk& walk, const List& list) : stack(walk), base(stack.size()) {
+        for (auto& p : list) stack.push_back({p.get(), p->life_});
+        end = stack.size();
+    }
+    ~Stretch() { stack.erase(stack.begin() + static_cast<std::ptrdiff_t>(base), stack.end()); }
+    Stretch(const Stretch&) = delete;
+    Stretch& operator=(const Stretch&) = delete;
+    bool gone(size_t i) const { return stack[i].life.expired(); }
+    Walk& stack;
+    size_t base, end;
+};
+
+Scene::Walk& Scene::walkOf(Object& o, Walk& own) { return o.scene_ ? o.scene_->walk_ : own; }
+
 void Scene::activateTree(Object& o) {
     std::weak_ptr<void> life = o.life_;
-    for (auto& [c, clife] : componentsOf(o)) {
-        if (life.expired() || !o.activeInHierarchy()) return;
-        if (!clife.expired()) sendAwakeAndEnable(*c);
+    Walk own;
+    Walk& walk = walkOf(o, own);
+    {
+        Stretch comps(walk, o.components_);
+        for (size_t i = comps.base; i < comps.end; ++i) {
+            if (life.expired() || !o.activeInHierarchy()) return;
+            if (!comps.gone(i)) sendAwakeAndEnable(*static_cast<Component*>(walk[i].item));
+        }
     }
-    for (auto& [child, clife] : childrenOf(o)) {
+    Stretch children(walk, o.children_);
+    for (size_t i = children.base; i < children.end; ++i) {
         if (life.expired() || !o.activeInHierarchy()) return;
-        if (!clife.expired() && child->active_ && child->parent_ == &o) activateTree(*child);
+        auto* child = static_cast<Object*>(walk[i].item);
+        if (!children.gone(i) && child->active_ && child->parent_ == &o) activateTree(*child);
     }
 }
 
 void Scene::deactivateTree(Object& o) {
     std::weak_ptr<void> life = o.life_;
-    for (auto& [c, clife] : componentsOf(o)) {
-        if (life.expired() || o.activeInHierarchy()) return;
-        if (clife.expired()) continue;
-        if (o.scene_) o.scene_->scheduler_.stop(*c);
-        if (c->enableSent_) {
-            c->enableSent_ = false;
-            notify(*c, "onDisable", &Component::onDisable);
+    Walk own;
+    Walk& walk = walkOf(o, own);
+    {
+        Stretch comps(walk, o.components_);
+        for (size_t i = comps.base; i < comps.end; ++i) {
+            if (life.expired() || o.activeInHierarchy()) return;
+            if (comps.gone(i)) continue;
+            auto* c = static_cast<Component*>(walk[i].item);
+            if (o.scene_) o.scene_->scheduler_.stop(*c);
+            if (c->enableSent_) {
+                c->enableSent_ = false;
+                notify(*c, "onDisable", &Component::onDisable);
+            }
         }
     }
-    for (auto& [child, clife] : childrenOf(o)) {
+    Stretch children(walk, o.children_);
+    for (size_t i = children.base; i < children.end; ++i) {
         if (life.expired() || o.activeInHierarchy()) return;
-        if (!clife.expired() && child->parent_ == &o) deactivateTree(*child);
+        auto* child = static_cast<Object*>(walk[i].item);
+        if (!children.gone(i) && child->parent_ == &o) deactivateTree(*child);
     }
 }
 
@@ -151,8 +188,20 @@ void Scene::runFirstRuns() {
             engine_.log().error("First runs keep queueing more first runs; the rest wait a frame");
             return;
         }
+        // The queue and the batch trade their room, so queueing first runs allocates nothing
+        // once both have grown.
         std::vector<FirstRun> batch;
+        batch.swap(firstRunBatch_);
+        batch.clear();
         batch.swap(firstRuns_);
+        struct GiveBack {
+            std::vector<FirstRun>& from;
+            std::vector<FirstRun>& to;
+            ~GiveBack() {
+                from.clear();
+                if (to.capacity() < from.capacity()) to.swap(from);
+            }
+        } giveBack{batch, firstRunBatch_};
         for (auto& f : batch) {
             if (f.life.expired()) continue;
             Component& c = *f.c;
@@ -167,17 +216,20 @@ void Scene::runFirstRuns() {
     }
 }
 
+// The update list is gathered with plain recursion into room kept between frames: a
+// self-calling std::function per object would cost a call through it for every object.
+void Scene::gatherUpdates(const Object& o, Snapshot& out) {
+    if (!o.active_) return;
+    for (auto& c : o.components_)
+        if (c->started_ && c->enabled_) out.emplace_back(c.get(), c->life_);
+    for (auto& child : o.children_) gatherUpdates(*child, out);
+}
+
 void Scene::runUpdates() {
     Snapshot list;
     list.swap(updateScratch_);  // a nested pass (none today) would simply start empty
     list.clear();
-    std::function<void(const Object&)> walk = [&](const Object& o) {
-        if (!o.active_) return;
-        for (auto& c : o.components_)
-            if (c->started_ && c->enabled_) list.emplace_back(c.get(), c->life_);
-        for (auto& child : o.children_) walk(*child);
-    };
-    for (auto& r : roots_) walk(*r);
+    for (auto& r : roots_) gatherUpdates(*r, list);
     for (auto& [c, life] : list)
         if (!life.expired() && c->started_ && c->isActiveAndEnabled())
             notify(*c, "update", &Component::update);
@@ -226,6 +278,7 @@ void Scene::destroyNow(Object* obj) {
     std::weak_ptr<void> life = obj->life_;
     markDestroying(*obj);
     destroyNotices(*obj);
+    structureChanged();
     if (life.expired()) return;
     std::unique_ptr<Object> holder;
     if (auto* list = containerOf(*obj)) {
@@ -340,6 +393,7 @@ Object* Scene::instantiate(const Object& source, Object* parent, bool worldStays
     }
 
     Object* raw = copy.get();
+    structureChanged();
     const Vec3 wp = source.position();
     const Quat wr = source.rotation();
     const Vec3 ws = source.lossyScale();

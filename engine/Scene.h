@@ -62,6 +62,16 @@ public:
     const std::vector<std::unique_ptr<Object>>& roots() const { return roots_; }
     const std::vector<std::unique_ptr<Object>>& templates() const { return templates_; }
 
+    // Changes whenever the live scene gains or loses an object or a component, or an object
+    // moves in the hierarchy: what keeps a list of the scene's components in hierarchy order
+    // (the contact pass, the renderer) rebuilds it only then. Active flags, enabled flags and
+    // transforms do not change it.
+    uint64_t structureVersion() const { return structureVersion_; }
+    void structureChanged() { ++structureVersion_; }
+    // Creation notices sent so far (diagnostics: a frame in which a component woke up for the
+    // first time is not a steady one).
+    uint64_t awakeCount() const { return awakeCount_; }
+
     // A scene load: destroys every live root not marked dontDestroyOnLoad (at once, with
     // destroy notices), then `build` creates the new scene's objects.
     void load(const std::function<void(Scene&)>& build);
@@ -98,6 +108,15 @@ private:
     static void notify(Component& c, const char* what, void (Component::*fn)());
     static void logError(const Object* o, const std::string& text);
 
+    using Snapshot = std::vector<std::pair<Component*, std::weak_ptr<void>>>;
+    static void gatherUpdates(const Object& o, Snapshot& out);
+    struct WalkItem {
+        void* item = nullptr;  // a Component or an Object, as the stretch holding it says
+        std::weak_ptr<void> life;
+    };
+    using Walk = std::vector<WalkItem>;
+    struct Stretch;
+    static Walk& walkOf(Object& o, Walk& own);
     static Component* findIn(const Object& o, const ClassInfo& cls, bool includeInactive);
     static Object* firstActiveIn(Object& o, const std::function<bool(const Object&)>& match);
     void destroyNow(Object* obj);
@@ -114,9 +133,13 @@ private:
     std::vector<std::unique_ptr<Object>> roots_;
     std::vector<std::unique_ptr<Object>> templates_;
     std::vector<Held> pendingDestroy_;
+    uint64_t structureVersion_ = 1;
+    uint64_t awakeCount_ = 0;
     // Room kept from frame to frame for the lists each phase walks, so a steady scene's
     // frames allocate nothing.
-    std::vector<std::pair<Component*, std::weak_ptr<void>>> updateScratch_;
+    Snapshot updateScratch_;
+    std::vector<FirstRun> firstRunBatch_;
+    Walk walk_;  // the lifecycle walks' stretches (activateTree, deactivateTree)
 };
 
 template <class T>

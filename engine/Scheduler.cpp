@@ -5,6 +5,7 @@
 
 #include "engine/Component.h"
 #include "engine/Log.h"
+#include "engine/Registry.h"
 #include "engine/Routine.h"
 #include "engine/Time.h"
 
@@ -44,19 +45,22 @@ void Scheduler::clear() {
 
 // ---- timed calls ----------------------------------------------------------------------------
 
-void Scheduler::add(Component& c, std::string op, float delay) {
+std::string_view Scheduler::TimedCall::op() const { return info ? std::string_view(info->name) : unknown; }
+
+void Scheduler::add(Component& c, std::string_view op, float delay) {
     const double due = time_.time() + static_cast<double>(delay);
-    timed_.push_back({&c, c.lifeToken(), std::move(op), due, ++timedSeq_});
+    const OpInfo* info = c.classInfo().findOp(op);
+    timed_.push_back({&c, c.lifeToken(), info, info ? std::string() : std::string(op), due, ++timedSeq_});
 }
 
 bool Scheduler::isPending(const Component& c, std::string_view op) const {
     for (auto& t : timed_)
-        if (t.owner == &c && t.op == op && !t.life.expired()) return true;
+        if (t.owner == &c && t.op() == op && !t.life.expired()) return true;
     return false;
 }
 
 void Scheduler::cancel(const Component& c, std::string_view op) {
-    std::erase_if(timed_, [&](const TimedCall& t) { return t.owner == &c && t.op == op; });
+    std::erase_if(timed_, [&](const TimedCall& t) { return t.owner == &c && t.op() == op; });
 }
 
 void Scheduler::cancelAll(const Component& c) {
@@ -85,17 +89,18 @@ void Scheduler::runDue() {
 
 void Scheduler::call(const TimedCall& t) {
     Component& c = *t.owner;
-    const OpInfo* op = c.classInfo().findOp(t.op);
+    const OpInfo* op = t.info;
+    auto name = [&t] { return std::string(t.op()); };
     if (!op || op->sig != OpInfo::Sig::None) {
-        log_.error("Timed call '" + t.op + "' is not an operation of " + c.classInfo().name);
+        log_.error("Timed call '" + name() + "' is not an operation of " + c.classInfo().name);
         return;
     }
     try {
         op->call(c, {});
     } catch (const std::exception& e) {
-        log_.error("Timed call '" + t.op + "' of " + where(c) + " failed: " + e.what());
+        log_.error("Timed call '" + name() + "' of " + where(c) + " failed: " + e.what());
     } catch (...) {
-        log_.error("Timed call '" + t.op + "' of " + where(c) + " failed");
+        log_.error("Timed call '" + name() + "' of " + where(c) + " failed");
     }
 }
 
@@ -104,12 +109,20 @@ void Scheduler::call(const TimedCall& t) {
 void Scheduler::start(Component& c, Routine&& routine) {
     Routine::Handle h = routine.release();
     if (!h) return;
+    ++routinesStarted_;
     if (!c.object().activeInHierarchy()) {
         h.destroy();
         log_.warning("Routine of " + where(c) + " not started: the object is inactive");
         return;
     }
-    auto slot = std::make_unique<RoutineSlot>();
+    std::unique_ptr<RoutineSlot> slot;
+    if (spareSlots_.empty()) {
+        slot = std::make_unique<RoutineSlot>();
+    } else {
+        slot = std::move(spareSlots_.back());
+        spareSlots_.pop_back();
+        *slot = RoutineSlot{};
+    }
     slot->owner = &c;
     slot->life = c.lifeToken();
     slot->handle = h;
@@ -191,9 +204,14 @@ void Scheduler::stop(const Component& c) {
     compactRoutines();
 }
 
+// Ended routines' slots are kept for the next routines started (a few at most).
 void Scheduler::compactRoutines() {
     if (routinePasses_ > 0) return;
-    std::erase_if(routines_, [](const std::unique_ptr<RoutineSlot>& s) { return s->stopped && !s->running; });
+    std::erase_if(routines_, [this](std::unique_ptr<RoutineSlot>& s) {
+        if (!s->stopped || s->running) return false;
+        if (spareSlots_.size() < kSpareSlots) spareSlots_.push_back(std::move(s));
+        return true;
+    });
 }
 
 void Scheduler::forget(const Component& c) {

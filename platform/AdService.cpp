@@ -243,10 +243,15 @@ HouseAdService::FullScreen HouseAdService::fullScreen() const {
 
 std::vector<HouseAdService::BannerView> HouseAdService::visibleBanners() const {
     std::vector<BannerView> out;
+    visibleBanners(out);
+    return out;
+}
+
+void HouseAdService::visibleBanners(std::vector<BannerView>& out) const {
+    out.clear();
     for (auto& w : banners_)
         if (auto s = w.lock(); s && s->loaded && !s->hidden && !s->destroyed)
             out.push_back({s->size, s->position});
-    return out;
 }
 
 float HouseAdService::watchedSeconds() const { return fullScreen() == FullScreen::Rewarded ? watched_ : 0.f; }

@@ -133,6 +133,8 @@ public:
         AdPosition position;
     };
     std::vector<BannerView> visibleBanners() const;
+    // The same into `out` (cleared first), whose room a caller keeps from frame to frame.
+    void visibleBanners(std::vector<BannerView>& out) const;
     // Game seconds the rewarded video must stay on screen before closing it earns the reward.
     static constexpr float kWatchSeconds = 5.f;
     float watchedSeconds() const;

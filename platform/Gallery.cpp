@@ -30,6 +30,22 @@ void Gallery::unlisten(int id) {
     std::erase_if(listeners_, [id](const Entry& e) { return e.id == id; });
 }
 
+std::shared_ptr<PictureWrite> Gallery::beginSavePicture(const std::string& album, const std::string& fileName,
+                                                        Image img, std::string& error) {
+    std::string path;
+    if (!savePicture(album, fileName, img, path, error)) return nullptr;
+    auto done = PictureWrite::finished(path, true, "");
+    done->counted = true;  // savePicture counted it
+    return done;
+}
+
+bool Gallery::finishSave(PictureWrite& write, std::string& error) {
+    if (!write.finish(error)) return false;
+    if (!write.counted) noteSaved(write.path());
+    write.counted = true;
+    return true;
+}
+
 void Gallery::notify(Notice notice) {
     // A listener may take itself (or others) off while the notice runs.
     const std::vector<Entry> list = listeners_;
@@ -62,6 +78,18 @@ bool FolderGallery::savePicture(const std::string& albumName, const std::string&
     path = target;
     noteSaved(target);
     return true;
+}
+
+std::shared_ptr<PictureWrite> FolderGallery::beginSavePicture(const std::string& albumName,
+                                                              const std::string& fileName, Image img,
+                                                              std::string& error) {
+    if (!plainName(fileName)) {
+        error = "the picture name '" + fileName + "' is not a plain file name";
+        return nullptr;
+    }
+    std::string dir;
+    if (!album(albumName, dir, error)) return nullptr;
+    return PictureWrite::start(dir + "/" + fileName, std::move(img));
 }
 
 bool FolderGallery::saveFile(const std::string& albumName, const std::string& source, std::string& path,

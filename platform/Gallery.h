@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/PictureWrite.h"
 #include "platform/Platform.h"
 
 namespace plat {
@@ -24,6 +25,15 @@ public:
     // naming the path and the cause.
     virtual bool savePicture(const std::string& album, const std::string& fileName, const Image& img,
                              std::string& path, std::string& error) = 0;
+    // The same, with the encoding and writing on a thread of their own where the gallery can
+    // (this one writes before it returns): null, with `error`, when the write cannot begin.
+    // finishSave() takes the write in once it is over.
+    virtual std::shared_ptr<PictureWrite> beginSavePicture(const std::string& album,
+                                                           const std::string& fileName, Image img,
+                                                           std::string& error);
+    // Waits for the write if it is still under way; true once the picture is saved, else
+    // false with `error` naming the path and the cause.
+    bool finishSave(PictureWrite& write, std::string& error);
     // Copies the picture file `source` into `album` under its own name, by the same rules.
     virtual bool saveFile(const std::string& album, const std::string& source, std::string& path,
                           std::string& error) = 0;
@@ -62,6 +72,8 @@ public:
 
     bool savePicture(const std::string& album, const std::string& fileName, const Image& img,
                      std::string& path, std::string& error) override;
+    std::shared_ptr<PictureWrite> beginSavePicture(const std::string& album, const std::string& fileName,
+                                                   Image img, std::string& error) override;
     bool saveFile(const std::string& album, const std::string& source, std::string& path,
                   std::string& error) override;
     // A folder has no media index: a picture that is on disk is in the gallery.

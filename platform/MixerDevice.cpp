@@ -14,8 +14,11 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <map>
 #include <mutex>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "platform/AudioDevice.h"
@@ -82,6 +85,12 @@ public:
     }
 
     ~MixerDevice() override {
+        {
+            std::lock_guard<std::mutex> lock(decodeMutex_);
+            stopDecoding_ = true;
+        }
+        decoded_.notify_all();
+        if (decoder_.joinable()) decoder_.join();
         Mix_SetPostMix(nullptr, nullptr);
         Mix_HaltChannel(-1);
         Mix_HaltMusic();
@@ -99,13 +108,25 @@ public:
     std::string reason() const override { return silentReason_; }
     std::string loadError() const override { return loadError_; }
 
+    // A clip is opened and checked here (its stream's headers, a fraction of a millisecond),
+    // and decoded ahead on a thread of the device's own, so neither the load nor its first
+    // play stalls a frame. A clip as long as music is only streamed when it plays as music,
+    // never decoded whole; it is decoded only if it is ever played as a sound.
     int loadClip(const std::string& path) override {
-        Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
-        if (!chunk) {
+        Mix_Music* stream = Mix_LoadMUS(path.c_str());
+        if (!stream) {
             loadError_ = Mix_GetError();
             return -1;
         }
-        clips_.push_back({path, chunk, nullptr, false});
+        const bool music = Mix_MusicDuration(stream) > kMusicSeconds;
+        std::lock_guard<std::mutex> lock(decodeMutex_);
+        clips_.push_back(
+            {path, nullptr, music ? stream : nullptr, false, music ? State::Streamed : State::Queued});
+        if (!music) {
+            Mix_FreeMusic(stream);
+            startDecoder();
+        }
+        decoded_.notify_all();
         return static_cast<int>(clips_.size()) - 1;
     }
 
@@ -169,8 +190,10 @@ public:
     }
 
     void playMusic(int clip, bool loop) override {
+        std::unique_lock<std::mutex> lock(decodeMutex_);
         if (clip < 0 || static_cast<size_t>(clip) >= clips_.size()) return;
         Clip& c = clips_[static_cast<size_t>(clip)];
+        lock.unlock();
         if (!c.music && !c.musicFailed) {
             c.music = Mix_LoadMUS(c.path.c_str());
             c.musicFailed = c.music == nullptr;
@@ -224,12 +247,15 @@ private:
         if (ear.mixed == ear.to) ear.cv.notify_all();
     }
 
+    enum class State { Queued, Decoding, Decoded, Streamed };
     struct Clip {
         std::string path;
         Mix_Chunk* chunk;
         Mix_Music* music;
         bool musicFailed;
+        State state;
     };
+    static constexpr double kMusicSeconds = 8.0;
     struct Shot {
         int group = -1;
         float volume = 1.f;
@@ -237,10 +263,66 @@ private:
 
     bool isVoice(int voice) const { return voice >= 0 && voice < reserved_; }
 
-    Mix_Chunk* chunkOf(int clip) const {
-        return clip >= 0 && static_cast<size_t>(clip) < clips_.size()
-                   ? clips_[static_cast<size_t>(clip)].chunk
-                   : nullptr;
+    // The clip's sound, decoded: ready at once when the decoder has been there, else waited
+    // for (or decoded here, for a clip streamed as music until now).
+    Mix_Chunk* chunkOf(int clip) {
+        std::unique_lock<std::mutex> lock(decodeMutex_);
+        if (clip < 0 || static_cast<size_t>(clip) >= clips_.size()) return nullptr;
+        Clip& c = clips_[static_cast<size_t>(clip)];
+        if (c.state == State::Streamed) {
+            c.state = State::Decoding;
+            lock.unlock();
+            Mix_Chunk* chunk = Mix_LoadWAV(c.path.c_str());
+            lock.lock();
+            c.chunk = chunk;
+            c.state = State::Decoded;
+        }
+        decoded_.wait(lock, [&] { return c.state == State::Decoded || stopDecoding_; });
+        return c.chunk;
+    }
+
+    // One thread decodes the queued clips in the order they were loaded (none on a platform
+    // without threads: each clip is then decoded as it is loaded).
+    void startDecoder() {
+        if (decoder_.joinable()) return;
+        if (!noThreads_) {
+            try {
+                decoder_ = std::thread([this] { decode(); });
+            } catch (const std::system_error&) {
+                noThreads_ = true;
+            }
+        }
+        if (noThreads_)
+            for (Clip& c : clips_)
+                if (c.state == State::Queued) {
+                    c.chunk = Mix_LoadWAV(c.path.c_str());
+                    c.state = State::Decoded;
+                }
+    }
+
+    void decode() {
+        std::unique_lock<std::mutex> lock(decodeMutex_);
+        for (;;) {
+            auto next = clips_.end();
+            decoded_.wait(lock, [&] {
+                next = std::find_if(clips_.begin(), clips_.end(),
+                                    [](const Clip& c) { return c.state == State::Queued; });
+                return stopDecoding_ || next != clips_.end();
+            });
+            if (stopDecoding_) return;
+            next->state = State::Decoding;
+            const std::string path = next->path;
+            lock.unlock();
+            Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+            lock.lock();
+            for (Clip& c : clips_)  // the deque keeps its elements in place as it grows
+                if (c.state == State::Decoding && c.path == path && !c.chunk) {
+                    c.chunk = chunk;
+                    c.state = State::Decoded;
+                    break;
+                }
+            decoded_.notify_all();
+        }
     }
 
     float groupVolume(int group) const {
@@ -266,7 +348,12 @@ private:
 
     std::string silentReason_;
     std::string loadError_;
-    std::vector<Clip> clips_;
+    std::deque<Clip> clips_;  // guarded by decodeMutex_ where the decoder reaches them
+    std::mutex decodeMutex_;
+    std::condition_variable decoded_;
+    std::thread decoder_;
+    bool stopDecoding_ = false;
+    bool noThreads_ = false;
     std::vector<Shot> shots_;
     std::vector<float> voiceVolume_;
     std::vector<int> freeVoices_;

@@ -13,8 +13,6 @@ uint8_t unpremultiply(uint32_t c, uint32_t a) {
     return static_cast<uint8_t>(v > 255 ? 255 : v);
 }
 
-uint32_t premultiply(uint32_t c, uint32_t a) { return (c * a + 127) / 255; }
-
 }  // namespace
 
 void fromCairo(const uint8_t* data, int width, int height, int stride, Image& out) {
@@ -32,19 +30,6 @@ void fromCairo(const uint8_t* data, int width, int height, int stride, Image& ou
             dst[x * 4 + 1] = unpremultiply((px >> 8) & 0xff, a);
             dst[x * 4 + 2] = unpremultiply(px & 0xff, a);
             dst[x * 4 + 3] = static_cast<uint8_t>(a);
-        }
-    }
-}
-
-void toCairo(const Image& img, uint8_t* data, int stride) {
-    for (int y = 0; y < img.height; ++y) {
-        const uint8_t* src = img.rgba.data() + static_cast<size_t>(y) * img.width * 4;
-        uint8_t* row = data + static_cast<size_t>(y) * stride;
-        for (int x = 0; x < img.width; ++x) {
-            uint32_t a = src[x * 4 + 3];
-            uint32_t px = (a << 24) | (premultiply(src[x * 4 + 0], a) << 16) |
-                          (premultiply(src[x * 4 + 1], a) << 8) | premultiply(src[x * 4 + 2], a);
-            std::memcpy(row + x * 4, &px, 4);
         }
     }
 }

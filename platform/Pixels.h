@@ -1,5 +1,5 @@
-// Conversions between straight-alpha RGBA and cairo's premultiplied native-endian ARGB32,
-// shared by the SVG rasteriser and the PNG files.
+// Conversion from cairo's premultiplied native-endian ARGB32 to straight-alpha RGBA, shared by
+// the SVG rasteriser and the PNG reader.
 #pragma once
 
 #include <cstdint>
@@ -10,7 +10,5 @@ namespace plat {
 
 // Copies cairo ARGB32 rows (premultiplied) into `out` as straight RGBA.
 void fromCairo(const uint8_t* data, int width, int height, int stride, Image& out);
-// Writes `img` into cairo ARGB32 rows of `stride` bytes, premultiplying each pixel.
-void toCairo(const Image& img, uint8_t* data, int stride);
 
 }  // namespace plat

@@ -18,11 +18,14 @@ struct Image {
 // Writes `img` as PNG to a temporary name beside `path`, then renames it into place.
 bool writePng(const std::string& path, const Image& img, std::string& error);
 bool readPng(const std::string& path, Image& out, std::string& error);
-// Encodes `img` as PNG into `out` (the bytes a written file would hold).
+// Encodes `img` as PNG into `out` (the bytes a written file would hold; no alpha when every
+// pixel is opaque).
 bool encodePng(const Image& img, std::vector<uint8_t>& out, std::string& error);
 
 // Rasterises an SVG file at `scale` (1 = the file's own size in layout pixels).
 bool rasterizeSvg(const std::string& path, float scale, Image& out, std::string& error);
+// Rasterises an SVG file into exactly `width` x `height` pixels, stretched to fill them.
+bool rasterizeSvgTo(const std::string& path, int width, int height, Image& out, std::string& error);
 // Reads the SVG's own size (width and height attributes) without rasterising; the whole
 // file is parsed, so a broken one fails here.
 bool svgSize(const std::string& path, float& width, float& height, std::string& error);

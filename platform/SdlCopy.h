@@ -9,6 +9,7 @@ struct SDL_Surface;
 
 namespace plat {
 
-bool surfaceToImage(SDL_Surface* surface, Image& out);
+// `opaque`: every pixel's alpha reads 255 (a screen frame, whatever the surface keeps there).
+bool surfaceToImage(SDL_Surface* surface, Image& out, bool opaque = false);
 
 }  // namespace plat

@@ -1,6 +1,8 @@
 // The SDL window and renderer, or the software renderer on an off-screen surface when there
 // is no display. Window frames are drawn into a target texture so a capture can read the
-// frame drawn last even after it was presented.
+// frame drawn last even after it was presented. Textures, the off-screen surface and the
+// target are made in the renderer's own pixel format, so drawing takes SDL's fast paths with
+// no conversion per pixel.
 #include <SDL.h>
 
 #include <algorithm>
@@ -16,6 +18,21 @@ namespace plat {
 namespace {
 
 constexpr int maxScreenSide = 16384;
+// SDL's software renderer blends and copies ARGB8888 on its fast paths.
+constexpr Uint32 kSoftwareFormat = SDL_PIXELFORMAT_ARGB8888;
+constexpr size_t kKeptConversion = 1 << 20;  // bytes of conversion room kept between textures
+
+// The first 32-bit format with alpha the renderer lists: the one its textures use natively.
+Uint32 nativeFormat(SDL_Renderer* r) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(r, &info) == 0)
+        for (Uint32 i = 0; i < info.num_texture_formats; ++i) {
+            const Uint32 f = info.texture_formats[i];
+            if (SDL_BITSPERPIXEL(f) == 32 && SDL_ISPIXELFORMAT_ALPHA(f) && !SDL_ISPIXELFORMAT_FOURCC(f))
+                return f;
+        }
+    return kSoftwareFormat;
+}
 
 class SdlVideo;
 SdlVideo* activeWindow = nullptr;  // the window that pollEvents maps pointer positions for
@@ -25,7 +42,7 @@ public:
     // Off-screen: renders into an RGBA surface of the given size.
     static std::unique_ptr<SdlVideo> offscreen(int w, int h, std::string& why) {
         auto v = std::unique_ptr<SdlVideo>(new SdlVideo);
-        v->surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+        v->surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, kSoftwareFormat);
         if (!v->surface_) {
             why = std::string("cannot make the off-screen surface: ") + SDL_GetError();
             return nullptr;
@@ -35,6 +52,7 @@ public:
             why = std::string("cannot make the software renderer: ") + SDL_GetError();
             return nullptr;
         }
+        v->format_ = kSoftwareFormat;
         return v;
     }
 
@@ -65,6 +83,7 @@ public:
             why = std::string("cannot make a renderer: ") + SDL_GetError();
             return nullptr;
         }
+        v->format_ = nativeFormat(v->renderer_);
         v->ensureTarget();
         activeWindow = v.get();
         return v;
@@ -91,10 +110,29 @@ public:
         if (img.width <= 0 || img.height <= 0 ||
             img.rgba.size() != static_cast<size_t>(img.width) * img.height * 4)
             return -1;
-        SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                           img.width, img.height);
+        SDL_Texture* t =
+            SDL_CreateTexture(renderer_, format_, SDL_TEXTUREACCESS_STATIC, img.width, img.height);
         if (!t) return -1;
-        if (SDL_UpdateTexture(t, nullptr, img.rgba.data(), img.width * 4) != 0) {
+        const int pitch = img.width * 4;
+        const void* pixels = img.rgba.data();
+        if (format_ != SDL_PIXELFORMAT_RGBA32) {
+            if (converted_.capacity() < std::min(img.rgba.size(), kKeptConversion))
+                converted_.reserve(kKeptConversion);  // once, for every small picture to come
+            converted_.resize(img.rgba.size());
+            if (SDL_ConvertPixels(img.width, img.height, SDL_PIXELFORMAT_RGBA32, img.rgba.data(), pitch,
+                                  format_, converted_.data(), pitch) != 0) {
+                SDL_DestroyTexture(t);
+                return -1;
+            }
+            pixels = converted_.data();
+        }
+        const bool updated = SDL_UpdateTexture(t, nullptr, pixels, pitch) == 0;
+        // Room for small pictures (labels) is kept; a big one's is given back.
+        if (converted_.capacity() > kKeptConversion) {
+            converted_.clear();
+            converted_.shrink_to_fit();
+        }
+        if (!updated) {
             SDL_DestroyTexture(t);
             return -1;
         }
@@ -166,25 +204,22 @@ public:
     }
 
     bool readPixels(Image& out) override {
-        bool ok = false;
+        // The screen is opaque; whatever the surface keeps in its alpha is not part of the frame.
         if (!window_) {
             SDL_RenderFlush(renderer_);
-            ok = surfaceToImage(surface_, out);
-        } else {
-            int w = 0, h = 0;
-            if (target_)
-                SDL_QueryTexture(target_, nullptr, nullptr, &w, &h);
-            else
-                SDL_GetRendererOutputSize(renderer_, &w, &h);
-            out.width = w;
-            out.height = h;
-            out.rgba.assign(static_cast<size_t>(w) * h * 4, 0);
-            ok =
-                w > 0 && h > 0 &&
-                SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), w * 4) == 0;
+            return surfaceToImage(surface_, out, true);
         }
-        if (!ok) return false;
-        // The screen is opaque; whatever the surface keeps in its alpha is not part of the frame.
+        int w = 0, h = 0;
+        if (target_)
+            SDL_QueryTexture(target_, nullptr, nullptr, &w, &h);
+        else
+            SDL_GetRendererOutputSize(renderer_, &w, &h);
+        out.width = w;
+        out.height = h;
+        out.rgba.resize(static_cast<size_t>(w) * h * 4);
+        if (w <= 0 || h <= 0 ||
+            SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), w * 4) != 0)
+            return false;
         for (size_t i = 3; i < out.rgba.size(); i += 4) out.rgba[i] = 255;
         return true;
     }
@@ -221,7 +256,7 @@ private:
             noTarget_ = w > 0 && h > 0;
             return;
         }
-        target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
+        target_ = SDL_CreateTexture(renderer_, format_, SDL_TEXTUREACCESS_TARGET, w, h);
         if (target_) SDL_SetTextureBlendMode(target_, SDL_BLENDMODE_NONE);  // the frame replaces the window
         if (!target_ || SDL_SetRenderTarget(renderer_, target_) != 0) {
             if (target_) SDL_DestroyTexture(target_);
@@ -240,6 +275,8 @@ private:
     int targetW_ = 0, targetH_ = 0;
     bool noTarget_ = false;
     bool videoInit_ = false;
+    Uint32 format_ = SDL_PIXELFORMAT_ARGB8888;
+    std::vector<uint8_t> converted_;  // a picture's pixels in format_, while its texture is made
     std::vector<SDL_Texture*> textures_;
     std::vector<int> freeIds_;
 };

@@ -64,17 +64,16 @@ bool svgSize(const std::string& path, float& width, float& height, std::string& 
     return true;
 }
 
-bool rasterizeSvg(const std::string& path, float scale, Image& out, std::string& error) {
-    if (!(scale > 0) || !std::isfinite(scale)) {
-        error = "bad scale for SVG " + path;
+namespace {
+
+// Draws the document, scaled by (sx, sy), into a surface of iw x ih pixels.
+bool render(const std::string& path, RsvgHandle* h, double w, double hgt, double sx, double sy, int iw,
+            int ih, Image& out, std::string& error) {
+    if (iw <= 0 || ih <= 0 || iw > kMaxRasterSide || ih > kMaxRasterSide ||
+        static_cast<double>(iw) * ih > kMaxRasterPixels) {
+        error = "SVG " + path + " is too large at this scale";
         return false;
     }
-    Handle handle;
-    if (!openSvg(path, handle, error)) return false;
-    double w = 0, h = 0;
-    if (!intrinsicSize(path, handle.h, w, h, error)) return false;
-    int iw = 0, ih = 0;
-    if (!rasterSize(path, w, h, scale, iw, ih, error)) return false;
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, iw, ih);
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
         error = std::string("cannot make a surface for ") + path + ": " +
@@ -83,9 +82,10 @@ bool rasterizeSvg(const std::string& path, float scale, Image& out, std::string&
         return false;
     }
     cairo_t* cr = cairo_create(surface);
-    RsvgRectangle viewport{0, 0, w * scale, h * scale};
+    cairo_scale(cr, sx, sy);
+    RsvgRectangle viewport{0, 0, w, hgt};
     GError* err = nullptr;
-    bool ok = rsvg_handle_render_document(handle.h, cr, &viewport, &err);
+    bool ok = rsvg_handle_render_document(h, cr, &viewport, &err);
     cairo_destroy(cr);
     if (!ok) {
         error = "cannot draw SVG " + path + ": " + (err && err->message ? err->message : "unknown error");
@@ -97,6 +97,30 @@ bool rasterizeSvg(const std::string& path, float scale, Image& out, std::string&
     fromCairo(cairo_image_surface_get_data(surface), iw, ih, cairo_image_surface_get_stride(surface), out);
     cairo_surface_destroy(surface);
     return true;
+}
+
+}  // namespace
+
+bool rasterizeSvg(const std::string& path, float scale, Image& out, std::string& error) {
+    if (!(scale > 0) || !std::isfinite(scale)) {
+        error = "bad scale for SVG " + path;
+        return false;
+    }
+    Handle handle;
+    if (!openSvg(path, handle, error)) return false;
+    double w = 0, h = 0;
+    if (!intrinsicSize(path, handle.h, w, h, error)) return false;
+    int iw = 0, ih = 0;
+    if (!rasterSize(path, w, h, scale, iw, ih, error)) return false;
+    return render(path, handle.h, w, h, scale, scale, iw, ih, out, error);
+}
+
+bool rasterizeSvgTo(const std::string& path, int width, int height, Image& out, std::string& error) {
+    Handle handle;
+    if (!openSvg(path, handle, error)) return false;
+    double w = 0, h = 0;
+    if (!intrinsicSize(path, handle.h, w, h, error)) return false;
+    return render(path, handle.h, w, h, width / w, height / h, width, height, out, error);
 }
 
 }  // namespace plat

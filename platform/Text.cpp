@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <string_view>
 #include <utility>
 
 #include "platform/Platform.h"
@@ -19,9 +20,19 @@ const char* const fontFiles[] = {
     "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
 };
 
-// Fonts stay open for the whole run, one per size.
+// Fonts stay open for the whole run, one per size. A size already found is looked up by its
+// number alone, so drawing a new text in a known size allocates nothing here.
 TTF_Font* font(int size, std::string& error) {
     static std::map<std::pair<std::string, int>, TTF_Font*> fonts;
+    static std::map<int, TTF_Font*> bySize;
+    static std::string bySizeFor;  // the MUFFORA_FONT those were found for
+    const char* env = std::getenv("MUFFORA_FONT");
+    const std::string_view wanted = env ? env : "";
+    if (wanted != bySizeFor) {
+        bySize.clear();
+        bySizeFor.assign(wanted);
+    }
+    if (auto it = bySize.find(size); it != bySize.end()) return it->second;
     if (!TTF_WasInit() && TTF_Init() != 0) {
         error = std::string("cannot start the font library: ") + TTF_GetError();
         return nullptr;
@@ -33,10 +44,10 @@ TTF_Font* font(int size, std::string& error) {
         candidates.assign(std::begin(fontFiles), std::end(fontFiles));
     for (const auto& file : candidates) {
         auto key = std::make_pair(file, size);
-        if (auto it = fonts.find(key); it != fonts.end()) return it->second;
+        if (auto it = fonts.find(key); it != fonts.end()) return bySize[size] = it->second;
         if (TTF_Font* f = TTF_OpenFont(file.c_str(), size)) {
             fonts[key] = f;
-            return f;
+            return bySize[size] = f;
         }
     }
     error = "no font found (tried " + candidates.front() + (candidates.size() > 1 ? " and others" : "") +

@@ -2,10 +2,14 @@
 // once at the screen's scale.
 #include "ui/ArtLibrary.h"
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <thread>
 
 #include "engine/Engine.h"
 #include "engine/PerContext.h"
+#include "ui/RasterQueue.h"
 
 namespace ui {
 
@@ -32,6 +36,75 @@ void setArt(ArtLibrary* lib) {
 }
 
 ArtLibrary::ArtLibrary(std::string folder) : folder_(std::move(folder)) {}
+
+ArtLibrary::~ArtLibrary() = default;
+
+const std::vector<std::string>& ArtLibrary::names() const {
+    if (listed_) return names_;
+    listed_ = true;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_, ec))
+        if (entry.path().extension() == ".svg") names_.push_back(entry.path().stem().string());
+    std::sort(names_.begin(), names_.end());
+    return names_;
+}
+
+void ArtLibrary::prefetch(const std::vector<Want>& wants, float scale) {
+    if (!queue_) {
+        const unsigned cores = std::thread::hardware_concurrency();
+        const int workers = static_cast<int>(std::clamp(cores > 1 ? cores - 1 : 1u, 1u, kMaxWorkers));
+        queue_ = std::make_unique<RasterQueue>(workers);
+    }
+    for (const Want& w : wants) {
+        float ow = 0.f, oh = 0.f;
+        if (w.width <= 0 || w.height <= 0 || !size(w.name, ow, oh)) continue;
+        auto it = textures_.find(w.name);
+        if (it != textures_.end() && std::any_of(it->second.begin(), it->second.end(), [&](const Raster& r) {
+                return r.scale == scale && r.width == w.width && r.height == w.height;
+            }))
+            continue;
+        queue_->add({w.name, path(w.name), w.width, w.height, scale});
+    }
+}
+
+void ArtLibrary::upload(plat::Video& video, size_t budget) {
+    if (!queue_) return;
+    if (!queue_->threaded()) queue_->runOne();
+    size_t spent = 0;
+    RasterQueue::Done d;
+    while (spent < budget && queue_->takeDone(d)) {
+        spent += d.image.rgba.size() + 1;
+        std::vector<Raster>& list = textures_[d.job.name];
+        if (list.capacity() < kMaxSizes) list.reserve(kMaxSizes);
+        const bool known = std::any_of(list.begin(), list.end(), [&](const Raster& r) {
+            return r.scale == d.job.scale && r.width == d.job.width && r.height == d.job.height;
+        });
+        if (known) continue;
+        Raster r{-1, d.job.scale, d.job.width, d.job.height};
+        r.id = textureFrom(video, d.job.name, d.ok ? &d.image : nullptr, d.error);
+        list.push_back(r);
+    }
+}
+
+void ArtLibrary::finishPrefetch(plat::Video& video) {
+    while (queue_ && queue_->pending() > 0) {
+        queue_->waitIdle();
+        upload(video, static_cast<size_t>(-1));
+    }
+}
+
+size_t ArtLibrary::prefetching() const { return queue_ ? queue_->pending() : 0; }
+
+int ArtLibrary::textureFrom(plat::Video& video, const std::string& name, const plat::Image* image,
+                            const std::string& error) {
+    if (!image) {
+        reportMissing(name, error);
+        return -1;
+    }
+    const int id = video.createTexture(*image);
+    if (id < 0) reportMissing(name, "no texture for it");
+    return id;
+}
 
 std::string ArtLibrary::path(const std::string& name) const {
     return (std::filesystem::path(folder_) / (name + ".svg")).string();
@@ -60,27 +133,59 @@ bool ArtLibrary::size(const std::string& name, float& w, float& h) const {
     return true;
 }
 
+int ArtLibrary::pixels(float layout, float scale) {
+    const float p = std::round(layout * scale);
+    return p >= 1.f ? (p < 65536.f ? static_cast<int>(p) : 65536) : 1;
+}
+
 int ArtLibrary::texture(plat::Video& video, const std::string& name, float scale) {
+    float w = 0.f, h = 0.f;
+    if (!size(name, w, h)) {
+        reportMissing(name);
+        return -1;
+    }
+    return texture(video, name, scale, pixels(w, scale), pixels(h, scale));
+}
+
+int ArtLibrary::texture(plat::Video& video, const std::string& name, float scale, int pixelW, int pixelH) {
     auto it = textures_.find(name);
-    if (it != textures_.end()) {
-        if (it->second.scale == scale) return it->second.id;
-        // The screen changed size: draw the picture again at the new scale.
-        if (it->second.id >= 0) video.destroyTexture(it->second.id);
-        textures_.erase(it);
+    if (it == textures_.end()) it = textures_.emplace(name, std::vector<Raster>{}).first;
+    std::vector<Raster>& list = it->second;
+    for (const Raster& r : list)
+        if (r.scale == scale && r.width == pixelW && r.height == pixelH) return r.id;
+    // The screen changed size: the picture is drawn again at the new scale.
+    std::erase_if(list, [&](const Raster& r) {
+        if (r.scale == scale) return false;
+        if (r.id >= 0) video.destroyTexture(r.id);
+        return true;
+    });
+    float ownW = 0.f, ownH = 0.f;
+    const bool known = size(name, ownW, ownH);
+    if (known && list.size() >= kMaxSizes) {
+        // Drawn at many sizes (a size that changes): one texture at its own size serves them all.
+        const int w = pixels(ownW, scale), h = pixels(ownH, scale);
+        if (pixelW != w || pixelH != h) return texture(video, name, scale, w, h);
     }
     Raster r;
     r.scale = scale;
-    if (!exists(name)) {
+    r.width = pixelW;
+    r.height = pixelH;
+    if (!exists(name) || !known) {
         reportMissing(name);
     } else {
-        plat::Image img;
-        std::string error;
-        if (!plat::rasterizeSvg(path(name), scale, img, error))
-            reportMissing(name, error);
-        else if ((r.id = video.createTexture(img)) < 0)
-            reportMissing(name, "no texture for it");
+        // Asked for ahead: that raster alone is waited for (or made here when no worker has it yet).
+        RasterQueue::Done d;
+        if (queue_ && queue_->claim(name, pixelW, pixelH, scale, d)) {
+            r.id = textureFrom(video, name, d.ok ? &d.image : nullptr, d.error);
+        } else {
+            plat::Image img;
+            std::string error;
+            const bool ok = plat::rasterizeSvgTo(path(name), pixelW, pixelH, img, error);
+            r.id = textureFrom(video, name, ok ? &img : nullptr, error);
+        }
     }
-    textures_[name] = r;
+    if (list.capacity() < kMaxSizes) list.reserve(kMaxSizes);
+    list.push_back(r);
     return r.id;
 }
 
@@ -93,8 +198,9 @@ void ArtLibrary::reportMissing(const std::string& name, const std::string& why) 
 }
 
 void ArtLibrary::releaseTextures(plat::Video& video) {
-    for (auto& [name, r] : textures_)
-        if (r.id >= 0) video.destroyTexture(r.id);
+    for (auto& [name, list] : textures_)
+        for (const Raster& r : list)
+            if (r.id >= 0) video.destroyTexture(r.id);
     textures_.clear();
 }
 

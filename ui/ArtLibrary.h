@@ -2,9 +2,11 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/Platform.h"
 
@@ -14,12 +16,23 @@ namespace ui {
 class ArtLibrary {
 public:
     explicit ArtLibrary(std::string folder);
+    ~ArtLibrary();
     // Names are plain file names inside the folder: a name with a path separator is unknown.
     bool exists(const std::string& name) const;
     // The picture's own size in layout units (from the SVG), false if unknown.
     bool size(const std::string& name, float& w, float& h) const;
-    // The renderer's texture for the picture (rasterised on first use), -1 on failure.
+    // The size of a picture already read elsewhere (the check at load), so it is not read again.
+    void noteSize(const std::string& name, float w, float h) { sizes_[name] = {w, h}; }
+    // The renderer's texture for the picture at the screen's `scale`, rasterised on first use
+    // at its own size, -1 on failure.
     int texture(plat::Video& video, const std::string& name, float scale);
+    // The same rasterised to exactly `pixelW` x `pixelH` screen pixels, the size it is drawn
+    // at, so drawing copies it without scaling. A picture keeps one texture per size it is
+    // drawn at (a few at most; past that it is drawn scaled from its own size), until the
+    // screen's scale changes.
+    int texture(plat::Video& video, const std::string& name, float scale, int pixelW, int pixelH);
+    // The pixel size a layout size is rasterised and drawn at on a screen of `scale`.
+    static int pixels(float layout, float scale);
     const std::string& folder() const { return folder_; }
     std::string path(const std::string& name) const;
     // One error line per unknown or broken picture name, however often it is asked for.
@@ -27,16 +40,45 @@ public:
     // Gives the textures back to `video` (before the video goes).
     void releaseTextures(plat::Video& video);
 
+    // Every picture name of the folder (its SVG files), sorted.
+    const std::vector<std::string>& names() const;
+
+    // A picture at a pixel size, to be rasterised ahead of its first showing.
+    struct Want {
+        std::string name;
+        int width = 0, height = 0;
+    };
+    // Rasterises `wants` ahead, in that order, in worker threads where there are threads
+    // (else a few each frame in upload()), at the screen's `scale`. A picture drawn before
+    // its raster is ready waits for that one raster only.
+    void prefetch(const std::vector<Want>& wants, float scale);
+    // The main thread, once a frame: textures for the rasters finished since, `budget` bytes
+    // of pixels at most (one raster at least, when any is finished).
+    void upload(plat::Video& video, size_t budget);
+    // Waits for every raster asked for and makes its texture.
+    void finishPrefetch(plat::Video& video);
+    // Rasters asked for and not yet textures.
+    size_t prefetching() const;
+
 private:
     struct Raster {
         int id = -1;  // -1: the picture could not be made (not retried at this scale)
         float scale = 0.f;
+        int width = 0, height = 0;  // pixels
     };
+    static constexpr size_t kMaxSizes = 4;
+    static constexpr unsigned kMaxWorkers = 6;
     std::string folder_;
-    std::map<std::string, Raster> textures_;
+    std::map<std::string, std::vector<Raster>> textures_;
     mutable std::map<std::string, std::pair<float, float>> sizes_;
     mutable std::map<std::string, bool> exists_;
     std::set<std::string> reported_;
+    mutable std::vector<std::string> names_;
+    mutable bool listed_ = false;
+    std::unique_ptr<class RasterQueue> queue_;
+    // Makes the texture of a finished raster, or reports why there is none.
+    int textureFrom(plat::Video& video, const std::string& name, const plat::Image* image,
+                    const std::string& error);
 };
 
 // The art library of the current run (engine/Context.h), null when none is set: the app sets

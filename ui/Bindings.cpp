@@ -90,15 +90,26 @@ void Bindings::onPointerPress(bool down) {
 
 void Bindings::onPointerClick() { fire(eng::BindingEvent::Click); }
 
+void Bindings::awake() { firing_ = bindings; }
+
 void Bindings::fire(eng::BindingEvent event, bool flag) {
     if (!isActiveAndEnabled()) return;
     if (const Button* button = object().getComponent<Button>(); button && !button->isEnabled) return;
     // An operation may change this list or destroy this component: run from a copy and stop
-    // once the component is gone.
-    const std::vector<eng::Binding> list = bindings;
+    // once the component is gone. The outermost fire copies into kept room.
+    std::vector<eng::Binding> nested;
+    std::vector<eng::Binding>& list = firingDepth_ == 0 ? firing_ : nested;
+    list.assign(bindings.begin(), bindings.end());
     const std::weak_ptr<void> life = lifeToken();
+    struct Depth {
+        int& depth;
+        const std::weak_ptr<void>& life;
+        ~Depth() {
+            if (!life.expired()) --depth;  // a component that has gone keeps no count
+        }
+    } depth{++firingDepth_, life};
     for (const eng::Binding& b : list) {
-        if (life.expired()) return;
+        if (life.expired()) return;  // this component is gone, and its room with it
         if (b.event == event) runBinding(b, *this, flag);
     }
 }

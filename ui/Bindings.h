@@ -19,6 +19,8 @@ public:
     void onDisable() override;
     // Runs every binding of `event` (a tween's end fires Finished here too).
     void fire(eng::BindingEvent event, bool flag = false);
+    // Copies the list once at creation, so a first fire in a frame allocates nothing.
+    void awake() override;
 
     // A button (an object with a click binding) answers the finger the moment it is down: its
     // picture shrinks to this share of its size until the finger lifts, unless a Button on it
@@ -27,6 +29,10 @@ public:
     bool squeezed() const { return squeezed_; }
 
 private:
+    // The list being run, copied into room kept between fires (an outer fire's copy when
+    // one fire leads to another on the same component).
+    std::vector<eng::Binding> firing_;
+    int firingDepth_ = 0;
     bool isButton() const;
     void squeeze(bool down);
     bool squeezed_ = false;

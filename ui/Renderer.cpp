@@ -20,7 +20,10 @@ constexpr float kLayoutW = 1280.f, kLayoutH = 720.f;
 constexpr float kPi = 3.14159265358979f;
 constexpr uint8_t kBarR = 18, kBarG = 12, kBarB = 10;  // the dark letterbox
 constexpr size_t kTextCacheMax = 256;                  // labels that count change every second
+constexpr size_t kTextRoom = 32;                       // characters kept for each cached text
+constexpr size_t kTextPixels = 512 * 128;              // a drawn line's pixels kept between texts
 constexpr int kMaxPointSize = 512;
+constexpr float kUnitScale = 1e-4f;  // a world scale this close to 1 is drawn as 1
 
 uint8_t channel(float v) {
     if (!(v >= 0.f)) return 0;
@@ -68,21 +71,29 @@ Placement placementOf(const eng::Object& o) {
 
 Renderer::Renderer(plat::Video& video, ArtLibrary& art) : video_(video), art_(art) {}
 
-void Renderer::collect(const eng::Object& o, std::vector<Item>& out) {
-    if (!o.activeSelf()) return;
+void Renderer::collect(const eng::Object& o) {
+    const eng::ClassInfo& picture = Picture::staticClass();
+    const eng::ClassInfo& label = Label::staticClass();
     for (auto& c : o.components()) {
-        if (!c->enabled()) continue;
-        if (auto* p = dynamic_cast<const Picture*>(c.get()))
-            out.push_back({p->depth, out.size(), p, nullptr});
-        else if (auto* l = dynamic_cast<const Label*>(c.get()))
-            out.push_back({l->depth, out.size(), nullptr, l});
+        if (c->classInfo().isA(picture))
+            drawables_.push_back({0, drawables_.size(), static_cast<const Picture*>(c.get()), nullptr});
+        else if (c->classInfo().isA(label))
+            drawables_.push_back({0, drawables_.size(), nullptr, static_cast<const Label*>(c.get())});
     }
-    for (auto& child : o.children()) collect(*child, out);
+    for (auto& child : o.children()) collect(*child);
+}
+
+void Renderer::refresh(const eng::Scene& scene) {
+    if (scene_ == &scene && structure_ == scene.structureVersion()) return;
+    scene_ = &scene;
+    structure_ = scene.structureVersion();
+    drawables_.clear();
+    for (auto& root : scene.roots()) collect(*root);
 }
 
 Renderer::~Renderer() {
-    for (auto& [key, t] : textCache_)
-        if (t.id >= 0) video_.destroyTexture(t.id);
+    for (const TextSlot& slot : textCache_)
+        if (slot.texture.id >= 0) video_.destroyTexture(slot.texture.id);
 }
 
 int Renderer::preloadArt() {
@@ -93,6 +104,113 @@ int Renderer::preloadArt() {
         if (art_.texture(video_, entry.path().stem().string(), scale()) >= 0) ++loaded;
     }
     return loaded;
+}
+
+namespace {
+
+// What the scene can show, gathered for the art library: each picture at its drawn size.
+class Wants {
+public:
+    Wants(ArtLibrary& art, float scale) : art_(art), scale_(scale) {}
+
+    void object(const eng::Object& o, bool live) {
+        const bool shown = live && o.activeInHierarchy();
+        float ownW = 0.f, ownH = 0.f;  // the size of the object's own picture, when it has one
+        const eng::ClassInfo& pictureClass = Picture::staticClass();
+        for (auto& c : o.components()) {
+            if (!c->classInfo().isA(pictureClass)) continue;
+            const auto& p = static_cast<const Picture&>(*c);
+            float w = 0.f, h = 0.f;
+            if (!art_.size(p.pictureName(), w, h) && !(p.width > 0.f && p.height > 0.f)) continue;
+            ownW = p.width > 0.f ? p.width : w;
+            ownH = p.height > 0.f ? p.height : h;
+            add(p.pictureName(), ownW, ownH, shown && p.enabled());
+        }
+        // Pictures named in fields (the frames of an animation, a recipe's fruit) may be put on
+        // this object's picture, or shown at their own size elsewhere.
+        for (auto& c : o.components()) {
+            if (c->classInfo().isA(pictureClass)) continue;  // its own picture is in already
+            for (const eng::FieldInfo* f : c->classInfo().allFields()) {
+                const eng::FieldKind kind = f->kind == eng::FieldKind::Array ? f->element : f->kind;
+                if (kind != eng::FieldKind::Picture || !f->get) continue;
+                nlohmann::json v;
+                try {
+                    v = f->get(*c);
+                } catch (const std::exception&) {
+                    continue;
+                }
+                auto named = [&](const nlohmann::json& n) {
+                    if (!n.is_string()) return;
+                    float w = 0.f, h = 0.f;
+                    if (!art_.size(n.get<std::string>(), w, h)) return;
+                    add(n.get<std::string>(), w, h, false);
+                    if (ownW > 0.f) add(n.get<std::string>(), ownW, ownH, false);
+                };
+                if (v.is_array())
+                    for (auto& e : v) named(e);
+                else
+                    named(v);
+            }
+        }
+        for (auto& child : o.children()) object(*child, live);
+    }
+
+    void add(const std::string& name, float w, float h, bool first) {
+        if (name.empty() || !(w > 0.f && h > 0.f)) return;
+        ArtLibrary::Want want{name, ArtLibrary::pixels(w, scale_), ArtLibrary::pixels(h, scale_)};
+        for (const auto& list : {&first_, &later_})
+            for (const auto& x : *list)
+                if (x.name == want.name && x.width == want.width && x.height == want.height) return;
+        (first ? first_ : later_).push_back(std::move(want));
+    }
+
+    // A numbered picture ("fruit_main_2") brings the rest of its family at the same size: the
+    // game picks among them by number as it plays.
+    void families() {
+        const std::vector<ArtLibrary::Want> found = later_;
+        std::vector<ArtLibrary::Want> all = first_;
+        all.insert(all.end(), found.begin(), found.end());
+        for (const ArtLibrary::Want& w : all) {
+            const size_t stem = w.name.find_last_not_of("0123456789");
+            if (stem == std::string::npos || stem + 1 == w.name.size()) continue;
+            const std::string prefix = w.name.substr(0, stem + 1);
+            for (const std::string& n : art_.names())
+                if (n.size() > prefix.size() && n.compare(0, prefix.size(), prefix) == 0 &&
+                    n.find_first_not_of("0123456789", prefix.size()) == std::string::npos)
+                    addPixels(n, w.width, w.height);
+        }
+    }
+
+    void addPixels(const std::string& name, int w, int h) {
+        for (const auto& list : {&first_, &later_})
+            for (const auto& x : *list)
+                if (x.name == name && x.width == w && x.height == h) return;
+        later_.push_back({name, w, h});
+    }
+
+    std::vector<ArtLibrary::Want> all() const {
+        std::vector<ArtLibrary::Want> out = first_;
+        out.insert(out.end(), later_.begin(), later_.end());
+        return out;
+    }
+
+private:
+    ArtLibrary& art_;
+    float scale_;
+    std::vector<ArtLibrary::Want> first_, later_;
+};
+
+}  // namespace
+
+void Renderer::prefetch(const eng::Scene& scene) {
+    Wants wants(art_, scale());
+    for (auto& root : scene.roots()) wants.object(*root, true);
+    for (auto& root : scene.templates()) wants.object(*root, false);
+    std::vector<Overlay::Picture> drawn;
+    for (const Overlay* o : overlays_) o->pictures(drawn);
+    for (const Overlay::Picture& p : drawn) wants.add(p.name, p.width, p.height, false);
+    wants.families();
+    art_.prefetch(wants.all(), scale());
 }
 
 float Renderer::scale() const {
@@ -117,13 +235,15 @@ void Renderer::addOverlay(Overlay* o) {
 void Renderer::removeOverlay(Overlay* o) { std::erase(overlays_, o); }
 
 void Renderer::draw(const eng::Scene& scene) {
+    art_.upload(video_, kUploadBudget);
     video_.clear(kBarR, kBarG, kBarB);
     drawScene(scene);
     fillBars();
     // An overlay may remove itself while drawing.
-    const std::vector<Overlay*> overlays = overlays_;
-    for (Overlay* o : overlays)
+    overlaysDrawn_.assign(overlays_.begin(), overlays_.end());
+    for (Overlay* o : overlaysDrawn_)
         if (std::find(overlays_.begin(), overlays_.end(), o) != overlays_.end()) o->draw(video_, *this);
+    overlaysDrawn_.clear();
     video_.present();
 }
 
@@ -134,9 +254,15 @@ void Renderer::drawSceneOnly(const eng::Scene& scene) {
 }
 
 void Renderer::drawScene(const eng::Scene& scene) {
+    refresh(scene);
     std::vector<Item>& items = items_;
     items.clear();
-    for (auto& root : scene.roots()) collect(*root, items);
+    // What is drawn: enabled pictures and labels on objects whose every ancestor is active.
+    for (const Item& d : drawables_) {
+        const eng::Component& c = d.picture ? static_cast<const eng::Component&>(*d.picture) : *d.label;
+        if (!c.enabled() || !c.object().activeInHierarchy()) continue;
+        items.push_back({d.picture ? d.picture->depth : d.label->depth, d.order, d.picture, d.label});
+    }
     // The scene order breaks ties; a plain sort on both keys needs no buffer, unlike a stable one.
     std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
         return a.depth != b.depth ? a.depth < b.depth : a.order < b.order;
@@ -162,9 +288,17 @@ void Renderer::drawScene(const eng::Scene& scene) {
             }
             const float fill = p.fillAmount();
             if (!(fill > 0.f) || !(w > 0.f && h > 0.f)) continue;
-            if ((cmd.texture = art_.texture(video_, name, s)) < 0) continue;
-            w *= std::fabs(at.sx) * s;
-            h *= at.sy * s;
+            // Rasterised at the size it is drawn at; an object at its own scale is drawn at
+            // exactly that size, so the picture is copied without scaling.
+            const int pw = ArtLibrary::pixels(w, s), ph = ArtLibrary::pixels(h, s);
+            if ((cmd.texture = art_.texture(video_, name, s, pw, ph)) < 0) continue;
+            if (std::fabs(std::fabs(at.sx) - 1.f) < kUnitScale && std::fabs(at.sy - 1.f) < kUnitScale) {
+                w = static_cast<float>(pw);
+                h = static_cast<float>(ph);
+            } else {
+                w *= std::fabs(at.sx) * s;
+                h *= at.sy * s;
+            }
             cmd.flipX = p.mirrored != (at.sx < 0.f);
             if (fill < 1.f && p.fillDirection == FillDirection::Horizontal) {
                 cmd.srcW = fill;
@@ -220,44 +354,62 @@ void Renderer::fillBars() {
     }
 }
 
-const Renderer::TextTexture& Renderer::text(const std::string& str, int pointSize, uint8_t r, uint8_t g,
+const Renderer::TextTexture& Renderer::text(std::string_view str, int pointSize, uint8_t r, uint8_t g,
                                             uint8_t b) {
-    const TextKeyView key{pointSize, (uint32_t{r} << 16) | (uint32_t{g} << 8) | b, str};
-    auto it = textCache_.find(key);
-    if (it != textCache_.end()) return it->second;
-    if (textCache_.size() >= kTextCacheMax) {
-        for (auto& [k, t] : textCache_)
-            if (t.id >= 0) video_.destroyTexture(t.id);
-        textCache_.clear();
+    const uint32_t rgb = (uint32_t{r} << 16) | (uint32_t{g} << 8) | b;
+    const uint64_t hash =
+        std::hash<std::string_view>{}(str) ^ (uint64_t{rgb} << 20) ^ static_cast<uint64_t>(pointSize);
+    TextSlot* oldest = nullptr;
+    for (TextSlot& slot : textCache_) {
+        if (slot.used != 0 && slot.hash == hash && slot.size == pointSize && slot.rgb == rgb &&
+            slot.text == str) {
+            slot.used = ++textClock_;
+            return slot.texture;
+        }
+        if (!oldest || slot.used < oldest->used) oldest = &slot;
     }
-    TextTexture t;
-    plat::Image img;
+    if (textCache_.empty()) {  // every slot and its room, made once
+        textCache_.resize(kTextCacheMax);
+        for (TextSlot& s : textCache_) s.text.reserve(kTextRoom);
+        textImage_.rgba.reserve(kTextPixels * 4);
+        oldest = &textCache_.front();
+    }
+    TextSlot* slot = oldest;
+    if (slot->texture.id >= 0) video_.destroyTexture(slot->texture.id);
+    slot->hash = hash;
+    slot->size = pointSize;
+    slot->rgb = rgb;
+    slot->text.assign(str);
+    slot->used = ++textClock_;
+    slot->texture = {};
     std::string error;
-    if (plat::renderText(str, pointSize, r, g, b, img, error)) {
-        t.id = video_.createTexture(img);
-        t.width = img.width;
-        t.height = img.height;
+    textLine_.assign(str);
+    if (plat::renderText(textLine_, pointSize, r, g, b, textImage_, error)) {
+        slot->texture.id = video_.createTexture(textImage_);
+        slot->texture.width = textImage_.width;
+        slot->texture.height = textImage_.height;
     } else if (!textFailed_ && eng::hasCurrent()) {
         textFailed_ = true;  // one line: without a font every label would repeat it
         eng::current().log().error("Cannot draw text: " + error);
     }
-    return textCache_.emplace(TextKey{key.size, key.rgb, str}, t).first->second;
+    return slot->texture;
 }
 
 void Renderer::drawPicture(const std::string& name, float cx, float cy, float w, float h, float alpha) {
     const float s = scale();
     plat::DrawCmd cmd;
-    if (!(w > 0.f && h > 0.f) || (cmd.texture = art_.texture(video_, name, s)) < 0) return;
-    cmd.w = w * s;
-    cmd.h = h * s;
+    if (!(w > 0.f && h > 0.f)) return;
+    const int pw = ArtLibrary::pixels(w, s), ph = ArtLibrary::pixels(h, s);
+    if ((cmd.texture = art_.texture(video_, name, s, pw, ph)) < 0) return;
+    cmd.w = static_cast<float>(pw);
+    cmd.h = static_cast<float>(ph);
     cmd.x = screenX(cx) - cmd.w * 0.5f;
     cmd.y = screenY(cy) - cmd.h * 0.5f;
     cmd.alpha = unit(alpha);
     video_.draw(cmd);
 }
 
-void Renderer::drawText(const std::string& str, float cx, float cy, int size, uint8_t r, uint8_t g,
-                        uint8_t b) {
+void Renderer::drawText(std::string_view str, float cx, float cy, int size, uint8_t r, uint8_t g, uint8_t b) {
     if (str.empty()) return;
     const int pt =
         std::clamp(static_cast<int>(std::lround(static_cast<float>(size) * scale())), 1, kMaxPointSize);

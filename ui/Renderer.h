@@ -36,6 +36,11 @@ public:
     // Rasterises every picture of the art folder at the screen's scale now, so a window shows
     // each screen's art without a pause the first time it appears. Returns how many loaded.
     int preloadArt();
+    // Asks the art library to rasterise, ahead and in the background, every picture the scene
+    // and the overlays can show at the size they show it: what is on screen now first, then
+    // every picture of the scene and its templates, the pictures its components name (frames
+    // of an animation, a recipe's fruit) and the rest of their numbered families.
+    void prefetch(const eng::Scene& scene);
     void addOverlay(Overlay* o);
     void removeOverlay(Overlay* o);
     // Layout-to-screen mapping (scale and letterbox offsets).
@@ -48,7 +53,7 @@ public:
     // one picture by name in a rectangle (centre cx, cy; size w, h), and a line of text
     // centred at cx, cy with a point size in layout units.
     void drawPicture(const std::string& name, float cx, float cy, float w, float h, float alpha = 1.f);
-    void drawText(const std::string& text, float cx, float cy, int size, uint8_t r = 255, uint8_t g = 255,
+    void drawText(std::string_view text, float cx, float cy, int size, uint8_t r = 255, uint8_t g = 255,
                   uint8_t b = 255);
 
     // Screen pixels of a layout point (y up, origin at the layout's centre).
@@ -60,27 +65,17 @@ private:
         int id = -1;
         int width = 0, height = 0;
     };
-    const TextTexture& text(const std::string& text, int pointSize, uint8_t r, uint8_t g, uint8_t b);
-    // A drawn text by size, colour and words; looked up by a view, so a label already drawn
-    // costs no allocation.
-    struct TextKey {
+    const TextTexture& text(std::string_view text, int pointSize, uint8_t r, uint8_t g, uint8_t b);
+    // A drawn text by size, colour and words. The cache is a fixed set of slots whose room is
+    // kept: a text not drawn before takes the slot used longest ago, so a label that counts
+    // down draws each new number without allocating.
+    struct TextSlot {
+        uint64_t hash = 0;
         int size = 0;
         uint32_t rgb = 0;
         std::string text;
-    };
-    struct TextKeyView {
-        int size = 0;
-        uint32_t rgb = 0;
-        std::string_view text;
-    };
-    struct TextKeyLess {
-        using is_transparent = void;
-        template <class A, class B>
-        bool operator()(const A& a, const B& b) const {
-            if (a.size != b.size) return a.size < b.size;
-            if (a.rgb != b.rgb) return a.rgb < b.rgb;
-            return std::string_view(a.text) < std::string_view(b.text);
-        }
+        TextTexture texture;
+        uint64_t used = 0;
     };
     // One picture or label to draw, in depth order, then scene order on equal depths.
     struct Item {
@@ -89,16 +84,27 @@ private:
         const Picture* picture = nullptr;
         const Label* label = nullptr;
     };
-    static void collect(const eng::Object& o, std::vector<Item>& out);
+    // The scene's pictures and labels in scene order, found again only when the scene's
+    // structure changes (engine/Scene.h); each frame takes those switched on from it.
+    void refresh(const eng::Scene& scene);
+    void collect(const eng::Object& o);
+    static constexpr size_t kUploadBudget = 8u << 20;  // bytes of finished rasters made textures a frame
     void drawScene(const eng::Scene& scene);
     void fillBars();
 
     plat::Video& video_;
     ArtLibrary& art_;
     std::vector<Overlay*> overlays_;
-    std::map<TextKey, TextTexture, TextKeyLess> textCache_;
+    std::vector<Overlay*> overlaysDrawn_;  // this frame's overlays; its room is kept
+    std::vector<TextSlot> textCache_;
+    uint64_t textClock_ = 0;
+    std::string textLine_;   // the text being drawn, as the font library takes it
+    plat::Image textImage_;  // its pixels; the room is kept
     bool textFailed_ = false;
-    std::vector<Item> items_;  // kept between frames so a steady scene draws without allocating
+    const eng::Scene* scene_ = nullptr;
+    uint64_t structure_ = 0;
+    std::vector<Item> drawables_;  // every picture and label of the scene, in scene order
+    std::vector<Item> items_;      // kept between frames so a steady scene draws without allocating
 };
 
 }  // namespace ui

@@ -3,6 +3,7 @@
 #include "game/ads/AdsRuntime.h"
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 
 #include "engine/Engine.h"
@@ -18,7 +19,8 @@ bool AdOverlay::onClose(float x, float y) {
 }
 
 void AdOverlay::draw(plat::Video& /*video*/, ui::Renderer& r) {
-    for (const auto& b : service_.visibleBanners()) {
+    service_.visibleBanners(banners_);
+    for (const auto& b : banners_) {
         const float w = static_cast<float>(b.size.width), h = static_cast<float>(b.size.height);
         const float cy =
             b.position == plat::AdPosition::Bottom ? (h - kLayoutH) * 0.5f : (kLayoutH - h) * 0.5f;
@@ -31,11 +33,22 @@ void AdOverlay::draw(plat::Video& /*video*/, ui::Renderer& r) {
     r.drawPicture("ad_close", kCloseX, kCloseY, kCloseSide, kCloseSide);
     if (shown == FS::Rewarded) {
         const float left = plat::HouseAdService::kWatchSeconds - service_.watchedSeconds();
-        const std::string line =
-            left > 0.f ? "Your reward in " + std::to_string(static_cast<int>(std::ceil(left))) + " s"
-                       : "Tap the cross to collect your reward";
+        // Written into a buffer of its own: the line changes once a second, the frames do not allocate.
+        char line[64];
+        if (left > 0.f)
+            std::snprintf(line, sizeof line, "Your reward in %d s", static_cast<int>(std::ceil(left)));
+        else
+            std::snprintf(line, sizeof line, "Tap the cross to collect your reward");
         r.drawText(line, 0.f, -310.f, 34, 110, 60, 30);
     }
+}
+
+void AdOverlay::pictures(std::vector<Picture>& out) const {
+    const plat::AdSize banner = plat::AdSize::standardBanner();
+    out.push_back({"ad_banner", static_cast<float>(banner.width), static_cast<float>(banner.height)});
+    out.push_back({"ad_interstitial", kLayoutW, kLayoutH});
+    out.push_back({"ad_rewarded", kLayoutW, kLayoutH});
+    out.push_back({"ad_close", kCloseSide, kCloseSide});
 }
 
 bool AdOverlay::takePointer(bool down, bool up, float x, float y) {

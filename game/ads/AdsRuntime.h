@@ -21,6 +21,7 @@ class AdOverlay final : public ui::Overlay {
 public:
     explicit AdOverlay(plat::HouseAdService& service) : service_(service) {}
     void draw(plat::Video& video, ui::Renderer& r) override;
+    void pictures(std::vector<Picture>& out) const override;
     // The input's pointer filter: true when the event was taken.
     bool takePointer(bool down, bool up, float x, float y);
     // The input's back-key filter: with a full-screen ad up, the back key closes it as the
@@ -37,6 +38,7 @@ public:
 private:
     plat::HouseAdService& service_;
     bool closePressed_ = false;
+    std::vector<plat::HouseAdService::BannerView> banners_;  // this frame's; its room is kept
 };
 
 class AdsRuntime {

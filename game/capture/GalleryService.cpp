@@ -36,11 +36,16 @@ eng::Routine SaveScreenshotToGallery(eng::Engine& engine, std::string fileName, 
         co_return;
     }
     const int number = engine.settings().getInt(kNumberKey, 0) + 1;
-    std::string path;
-    if (!g->savePicture(album, pictureName(fileName, number, engine.clock().now()), frame, path, error)) {
+    // The frame only read the pixels: the picture is encoded and written meanwhile, and is in
+    // place by the next frame.
+    std::shared_ptr<plat::PictureWrite> write = g->beginSavePicture(
+        album, pictureName(fileName, number, engine.clock().now()), std::move(frame), error);
+    if (write) co_await eng::WaitNextFrame{};
+    if (!write || !g->finishSave(*write, error)) {
         engine.log().error("Gallery: the picture was not saved: " + error);
         co_return;
     }
+    const std::string path = write->path();
     engine.settings().setInt(kNumberKey, number);
     engine.settings().flush();
     engine.log().info("Gallery: saved " + path);

@@ -69,4 +69,22 @@ bool rasterizeSvg(const std::string& path, float scale, Image& out, std::string&
     return true;
 }
 
+bool rasterizeSvgTo(const std::string& path, int width, int height, Image& out, std::string& error) {
+    float w = 0, h = 0;
+    if (!preparedSize(path, w, h, error)) return false;
+    if (width <= 0 || height <= 0 || width > kMaxRasterSide || height > kMaxRasterSide ||
+        static_cast<double>(width) * height > kMaxRasterPixels) {
+        error = "SVG " + path + " is too large at this size";
+        return false;
+    }
+    out.width = width;
+    out.height = height;
+    out.rgba.assign(static_cast<size_t>(width) * height * 4, 0);
+    if (browserSvgRaster(path.c_str(), width, height, width, height, out.rgba.data()) != 1) {
+        error = "cannot draw SVG " + path + " on the page's canvas";
+        return false;
+    }
+    return true;
+}
+
 }  // namespace plat

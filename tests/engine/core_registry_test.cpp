@@ -333,6 +333,72 @@ TEST_F(CoreTest, WorldPlacementGoesThroughTheParents) {
     EXPECT_NEAR(child->position().y, -4.f, 1e-4);
 }
 
+// World transforms are cached per object: whatever changes on the chain after a read, the
+// next read must match the transform worked out afresh from the local values.
+TEST_F(CoreTest, CachedWorldPlacementFollowsEveryChangeOnTheChain) {
+    struct Chain {
+        eng::Object *top, *mid, *leaf, *other;
+    };
+    auto fresh = [](const eng::Object& o, eng::Vec3& pos, eng::Quat& rot, eng::Vec3& scale) {
+        pos = o.localPosition;
+        rot = o.localRotation;
+        scale = o.localScale;
+        for (const eng::Object* p = o.parent(); p; p = p->parent()) {
+            pos = p->localPosition + p->localRotation.rotate(p->localScale.scaled(pos));
+            rot = p->localRotation * rot;
+            scale = p->localScale.scaled(scale);
+        }
+    };
+    struct Case {
+        const char* what;
+        void (*change)(Chain&);
+    };
+    const Case cases[] = {
+        {"the leaf moves", [](Chain& c) { c.leaf->localPosition.x += 7.f; }},
+        {"the parent turns",
+         [](Chain& c) {
+             c.mid->localRotation = eng::Quat::fromEuler({0, 0, 30});
+         }},
+        {"the grandparent moves",
+         [](Chain& c) {
+             c.top->localPosition = {-40.f, 12.f, 0.f};
+         }},
+        {"the grandparent scales", [](Chain& c) { c.top->localScale.y = -3.f; }},
+        {"the leaf gets a new parent", [](Chain& c) { c.leaf->setParent(c.other, false); }},
+        {"the parent becomes a root", [](Chain& c) { c.mid->setParent(nullptr, false); }},
+        {"the leaf is placed in the world",
+         [](Chain& c) {
+             c.leaf->setPosition({3.f, 4.f, 0.f});
+         }},
+        {"nothing changes", [](Chain&) {}},
+    };
+    for (const Case& k : cases) {
+        Chain c{scene().createObject("Top"), scene().createObject("Mid"), scene().createObject("Leaf"),
+                scene().createObject("Other")};
+        c.mid->setParent(c.top, false);
+        c.leaf->setParent(c.mid, false);
+        c.top->localPosition = {100.f, 0.f, 0.f};
+        c.top->localRotation = eng::Quat::fromEuler({0, 0, 90});
+        c.mid->localScale = {2.f, 2.f, 1.f};
+        c.leaf->localPosition = {10.f, 5.f, 0.f};
+        c.other->localPosition = {0.f, -50.f, 0.f};
+        (void)c.leaf->position();  // the cache is filled
+        (void)c.leaf->toWorld({1.f, 1.f, 0.f});
+        k.change(c);
+        eng::Vec3 pos, scale;
+        eng::Quat rot;
+        fresh(*c.leaf, pos, rot, scale);
+        EXPECT_NEAR(c.leaf->position().x, pos.x, 1e-3) << k.what;
+        EXPECT_NEAR(c.leaf->position().y, pos.y, 1e-3) << k.what;
+        EXPECT_NEAR(c.leaf->rotation().toEuler().z, rot.toEuler().z, 1e-3) << k.what;
+        EXPECT_EQ(c.leaf->lossyScale(), scale) << k.what;
+        const eng::Vec3 w = c.leaf->toWorld({1.f, 0.f, 0.f});
+        const eng::Vec3 expected = pos + rot.rotate(scale.scaled({1.f, 0.f, 0.f}));
+        EXPECT_NEAR(w.x, expected.x, 1e-3) << k.what;
+        EXPECT_NEAR(w.y, expected.y, 1e-3) << k.what;
+    }
+}
+
 TEST(EngineLog, LinesAreKeptAndEchoedWithTheirLevel) {
     eng::Log log;
     testing::internal::CaptureStderr();

@@ -204,6 +204,48 @@ TEST(IoContacts, HandlersMayDisableOrDestroyWhatTheyTouch) {
     }
 }
 
+// The pass keeps the scene's colliders between steps: whatever joins or leaves the scene
+// later is found at the next step all the same.
+TEST(IoContacts, CollidersThatJoinOrLeaveTheSceneLaterAreSeenAtTheNextStep) {
+    struct Case {
+        const char* what;
+        void (*join)(Rig&);
+        int enters;  // after the change, in the next ten steps
+    };
+    const Case cases[] = {
+        {"a new object with a collider",
+         [](Rig& r) { r.engine.scene().createObject("spoon")->addComponent<BoxCollider>(); }, 1},
+        {"a collider added to an object that had none",
+         [](Rig& r) { r.engine.scene().findByName("plate")->addComponent<BoxCollider>(); }, 1},
+        {"a copy of a template with a collider",
+         [](Rig& r) {
+             Object* t = r.engine.scene().createTemplate("spoon");
+             t->addComponent<BoxCollider>();
+             r.engine.scene().instantiate(*t);
+         },
+         1},
+        {"the bowl moved under a hidden parent",
+         [](Rig& r) {
+             Object* shelf = r.engine.scene().createObject("shelf");
+             shelf->setActive(false);
+             r.bowl->setParent(shelf, true);
+         },
+         0},
+        {"the bowl destroyed", [](Rig& r) { r.engine.scene().destroy(r.bowl); }, 0},
+    };
+    for (const Case& c : cases) {
+        Rig rig;
+        rig.engine.scene().createObject("plate");
+        rig.run(0.02f, 5);
+        ASSERT_EQ(rig.probe->enters, 1) << c.what;
+        c.join(rig);
+        const int before = rig.probe->enters;
+        rig.run(0.02f, 10);
+        EXPECT_EQ(rig.probe->enters - before, c.enters) << c.what;
+        EXPECT_EQ(rig.engine.physics().contactCount(), static_cast<size_t>(c.enters == 0 ? 0 : 2)) << c.what;
+    }
+}
+
 TEST(IoContacts, AFaultyHandlerIsLoggedAndTheContactStillLastsOnce) {
     Rig rig;
     rig.probe->onEnter = [](BoxCollider&) { throw std::runtime_error("enter broke"); };

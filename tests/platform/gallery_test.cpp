@@ -51,6 +51,31 @@ TEST(PlatformGallery, TheAlbumIsMadeWhenMissingAndHoldsTheWholePicture) {
     EXPECT_EQ(g.saved(), std::vector<std::string>{path});
 }
 
+// A photo is encoded and written off the frame: the gallery counts it once, when its write is
+// taken in, and a name or album it cannot use fails before anything starts.
+TEST(PlatformGallery, APictureWrittenOffTheFrameIsCountedOnceWhenItIsIn) {
+    testutil::TempDir dir;
+    plat::FolderGallery g(dir.file("Pictures"));
+    std::string error;
+    auto write = g.beginSavePicture("Vavovezid", "photo.png", picture(1280, 720), error);
+    ASSERT_TRUE(write) << error;
+    EXPECT_TRUE(g.saved().empty()) << "not counted while it is under way";
+    ASSERT_TRUE(g.finishSave(*write, error)) << error;
+    ASSERT_TRUE(g.finishSave(*write, error)) << "taking it in again changes nothing";
+    EXPECT_EQ(g.saved(), std::vector<std::string>{write->path()});
+    EXPECT_EQ(namesIn(g.albumDir("Vavovezid")), std::vector<std::string>{"photo.png"});
+    plat::Image back;
+    ASSERT_TRUE(plat::readPng(write->path(), back, error)) << error;
+    EXPECT_EQ(back.width, 1280);
+    EXPECT_EQ(back.rgba[0], 250);
+
+    EXPECT_FALSE(g.beginSavePicture("Vavovezid", "../out.png", picture(4, 4), error));
+    EXPECT_NE(error.find("plain file name"), std::string::npos) << error;
+    std::ofstream(dir.file("Pictures/Blocked")) << "a file where the album would go";
+    EXPECT_FALSE(g.beginSavePicture("Blocked", "photo.png", picture(4, 4), error));
+    EXPECT_EQ(g.saved().size(), 1u);
+}
+
 TEST(PlatformGallery, RefusesNamesThatLeaveTheAlbumAndNamesThePathOfAFailure) {
     testutil::TempDir dir;
     plat::FolderGallery g(dir.file("Pictures"));

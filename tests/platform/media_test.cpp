@@ -11,6 +11,7 @@
 #include <iterator>
 #include <vector>
 
+#include "platform/PictureFiles.h"
 #include "platform/Platform.h"
 #include "tests/support/TempDir.h"
 
@@ -128,6 +129,45 @@ TEST(Png, RoundTripKeepsStraightColoursAndLeavesNoTemporaryFile) {
     }
     EXPECT_EQ(back.rgba[3 * 4 + 3], 0);  // a clear pixel stays clear
     for (int ch = 0; ch < 4; ++ch) EXPECT_NEAR(back.rgba[4 * 4 + ch], img.rgba[4 * 4 + ch], 2) << ch;
+}
+
+// Screen-sized pictures are deflated in stretches of rows on several threads: every pixel
+// comes back, an opaque frame is stored without alpha and one with clear pixels keeps it.
+TEST(Png, LargePicturesInStretchesComeBackWholeWithAlphaOnlyWhenNeeded) {
+    TempDir dir;
+    struct Case {
+        int width, height;
+        bool clearPixel;
+    };
+    for (const Case& c :
+         {Case{1280, 720, false}, Case{333, 701, true}, Case{7, 129, false}, Case{64, 1, true}}) {
+        plat::Image img;
+        img.width = c.width;
+        img.height = c.height;
+        img.rgba.resize(static_cast<size_t>(c.width) * c.height * 4);
+        for (size_t i = 0; i < img.rgba.size(); i += 4) {
+            const size_t p = i / 4;
+            img.rgba[i] = static_cast<uint8_t>(p % 251);
+            img.rgba[i + 1] = static_cast<uint8_t>((p / 7) % 256);
+            img.rgba[i + 2] = static_cast<uint8_t>(p % 3 ? 200 : 17);
+            img.rgba[i + 3] = 255;
+        }
+        if (c.clearPixel) img.rgba[img.rgba.size() - 1] = 0;
+        std::vector<uint8_t> bytes;
+        std::string error;
+        ASSERT_TRUE(plat::encodePng(img, bytes, error)) << error;
+        ASSERT_GT(bytes.size(), 26u);
+        EXPECT_EQ(bytes[25], c.clearPixel ? 6 : 2) << "the colour type: RGBA only with clear pixels";
+        const std::string path = dir.file("big.png");
+        ASSERT_TRUE(plat::writeWhole(path, bytes, error)) << error;
+        plat::Image back;
+        ASSERT_TRUE(plat::readPng(path, back, error)) << error;
+        ASSERT_EQ(back.width, c.width);
+        ASSERT_EQ(back.height, c.height);
+        size_t wrong = 0;
+        for (size_t i = 0; i + 4 <= img.rgba.size() - 4; ++i) wrong += back.rgba[i] != img.rgba[i];
+        EXPECT_EQ(wrong, 0u) << c.width << "x" << c.height;
+    }
 }
 
 TEST(Png, OverwritesInPlaceAndFailsCleanly) {

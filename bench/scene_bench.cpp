@@ -1,11 +1,11 @@
-// Frame cost of a steady scene of 300 pictures with a few tweens: logic alone, logic plus
+// Frame cost of a made-up steady scene of pictures with a few tweens, as it grows (300, 1200
+// and 4800 pictures: the cost of a frame per object should stay flat): logic alone, logic plus
 // drawing on the headless software renderer, and the same pictures drawn with raw SDL calls
-// for comparison; heap allocations per frame are counted with a replaced operator new.
+// for comparison; heap allocations per frame are counted on the main thread.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -16,36 +16,13 @@
 #include "engine/Object.h"
 #include "engine/Settings.h"
 #include "platform/Platform.h"
+#include "tests/support/AllocationCounter.h"
 #include "ui/Picture.h"
 #include "ui/Renderer.h"
 #include "ui/Tween.h"
 
 namespace {
-std::atomic<size_t> gAllocations{0};
-}
 
-// The replacements below pair malloc with free on purpose; GCC cannot see that through inlining.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t n) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(n ? n : 1);
-}
-void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept { return operator new(n, t); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-
-namespace {
-
-constexpr int kPictures = 300;
 constexpr int kTweens = 12;
 constexpr float kDt = 1.f / 60.f;
 
@@ -53,15 +30,16 @@ const char* kSvg =
     R"(<svg xmlns="http://www.w3.org/2000/svg" width="48" height="48" viewBox="0 0 48 48">)"
     R"(<circle cx="24" cy="24" r="20" fill="#e88a9a" stroke="#7a3b2e" stroke-width="3"/></svg>)";
 
-// The scene, the off-screen video and the art, built once for every benchmark.
+// The scene, the off-screen video and the art, built once for each size of scene.
 struct Fixture {
+    int pictures = 0;
     std::filesystem::path dir;
     std::unique_ptr<eng::Engine> engine;
     std::unique_ptr<plat::Video> video;
     std::unique_ptr<ui::ArtLibrary> art;
     std::unique_ptr<ui::Renderer> renderer;
 
-    Fixture() {
+    explicit Fixture(int count) : pictures(count) {
         setenv("SDL_VIDEODRIVER", "dummy", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         dir = std::filesystem::temp_directory_path() / ("muffora-bench-" + std::to_string(getpid()));
@@ -84,11 +62,11 @@ struct Fixture {
 
         eng::Scene& scene = engine->scene();
         eng::Object* root = scene.createObject("Root");
-        for (int i = 0; i < kPictures; ++i) {
+        for (int i = 0; i < pictures; ++i) {
             eng::Object* o = scene.createObject("Dot" + std::to_string(i));
             o->setParent(root, false);
             o->localPosition = {-600.f + 40.f * static_cast<float>(i % 30),
-                                -340.f + 68.f * static_cast<float>(i / 30), 0.f};
+                                -340.f + 68.f * static_cast<float>((i / 30) % 10), 0.f};
             auto* p = o->addComponent<ui::Picture>();
             p->picture.name = "dot";
             p->depth = i % 5;
@@ -124,39 +102,51 @@ struct Fixture {
     }
 };
 
-Fixture& fixture() {
-    static Fixture f;
-    return f;
+// One scene at a time: a benchmark of another size builds its own.
+Fixture& fixture(int pictures) {
+    static std::unique_ptr<Fixture> f;
+    if (!f || f->pictures != pictures) {
+        f.reset();
+        f = std::make_unique<Fixture>(pictures);
+    }
+    return *f;
 }
 
-void countAllocations(benchmark::State& state, size_t before) {
-    size_t frames = static_cast<size_t>(state.iterations());
-    state.counters["allocs_per_frame"] = benchmark::Counter(
-        frames ? static_cast<double>(gAllocations.load() - before) / static_cast<double>(frames) : 0.0);
+template <class F>
+void perFrame(benchmark::State& state, F frame) {
+    size_t allocations = 0;
+    for (auto _ : state) {
+        testutil::AllocationCounter::arm();
+        frame();
+        testutil::AllocationCounter::disarm();
+        allocations += testutil::AllocationCounter::count();
+    }
+    const double frames = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
+    state.counters["ns_per_object"] =
+        benchmark::Counter(static_cast<double>(state.range(0)),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_FrameLogic(benchmark::State& state) {
-    Fixture& f = fixture();
-    size_t before = gAllocations.load();
-    for (auto _ : state) f.engine->runFrame(kDt);
-    countAllocations(state, before);
+    Fixture& f = fixture(static_cast<int>(state.range(0)));
+    perFrame(state, [&f] { f.engine->runFrame(kDt); });
 }
-BENCHMARK(BM_FrameLogic);
+BENCHMARK(BM_FrameLogic)->Arg(300)->Arg(1200)->Arg(4800);
 
 void BM_FrameLogicAndDraw(benchmark::State& state) {
-    Fixture& f = fixture();
-    size_t before = gAllocations.load();
-    for (auto _ : state) f.engine->runFrame(kDt, [&f] { f.renderer->draw(f.engine->scene()); });
-    countAllocations(state, before);
+    Fixture& f = fixture(static_cast<int>(state.range(0)));
+    perFrame(state, [&f] { f.engine->runFrame(kDt, [&f] { f.renderer->draw(f.engine->scene()); }); });
 }
-BENCHMARK(BM_FrameLogicAndDraw);
+BENCHMARK(BM_FrameLogicAndDraw)->Arg(300);
 
-// The floor: the same 300 pictures with raw SDL calls on a software renderer of the same size.
+// The floor: the same pictures with raw SDL calls on a software renderer of the same size.
 void BM_RawSdlDraw(benchmark::State& state) {
-    fixture();  // SDL is up
+    const int pictures = static_cast<int>(state.range(0));
+    Fixture& f = fixture(pictures);  // SDL is up
     plat::Image img;
     std::string error;
-    if (!plat::rasterizeSvg((fixture().dir / "dot.svg").string(), 1.f, img, error)) {
+    if (!plat::rasterizeSvg((f.dir / "dot.svg").string(), 1.f, img, error)) {
         state.SkipWithError(error.c_str());
         return;
     }
@@ -167,25 +157,28 @@ void BM_RawSdlDraw(benchmark::State& state) {
     SDL_Texture* tex = SDL_CreateTextureFromSurface(r, pic);
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     float angle = 0.f;
-    size_t before = gAllocations.load();
+    testutil::AllocationCounter::arm();
     for (auto _ : state) {
         SDL_SetRenderDrawColor(r, 250, 240, 230, 255);
         SDL_RenderClear(r);
         angle += 3.f;
-        for (int i = 0; i < kPictures; ++i) {
+        for (int i = 0; i < pictures; ++i) {
             SDL_FRect dst{40.f * static_cast<float>(i % 30), 68.f * static_cast<float>(i / 30), 48.f, 48.f};
             SDL_SetTextureAlphaMod(tex, i % 2 ? 255 : 128);
             SDL_RenderCopyExF(r, tex, nullptr, &dst, i < kTweens ? angle : 0.0, nullptr, SDL_FLIP_NONE);
         }
         SDL_RenderPresent(r);
     }
-    countAllocations(state, before);
+    testutil::AllocationCounter::disarm();
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(testutil::AllocationCounter::count()) /
+        static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
     SDL_DestroyTexture(tex);
     SDL_FreeSurface(pic);
     SDL_DestroyRenderer(r);
     SDL_FreeSurface(target);
 }
-BENCHMARK(BM_RawSdlDraw);
+BENCHMARK(BM_RawSdlDraw)->Arg(300);
 
 }  // namespace
 
