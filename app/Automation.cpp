@@ -150,11 +150,23 @@ std::string base64(const std::vector<uint8_t>& bytes) {
 }  // namespace
 
 Json Automation::handle(const std::string& line, bool& quit) {
+    Json cmd;
+    try {
+        cmd = Json::parse(line);
+    } catch (const Json::parse_error& e) {
+        quitAfterReply_ = false;
+        interrupted_ = false;
+        quit = game_.engine().quitRequested();
+        return {{"ok", false}, {"error", std::string("not valid JSON: ") + e.what()}};
+    }
+    return handleCommand(cmd, quit);
+}
+
+Json Automation::handleCommand(const Json& cmd, bool& quit) {
     quitAfterReply_ = false;
     interrupted_ = false;
     Json reply;
     try {
-        Json cmd = Json::parse(line);
         if (!cmd.is_object()) throw BadCommand("a command must be a JSON object");
         reply = dispatch(cmd);
         // A stop signal ends the frames of a command at once: the command did not finish.
@@ -163,8 +175,6 @@ Json Automation::handle(const std::string& line, bool& quit) {
                              std::to_string(game_.engine().time().frameCount()) +
                              "; the game is shutting down");
         reply["ok"] = true;
-    } catch (const Json::parse_error& e) {
-        reply = {{"ok", false}, {"error", std::string("not valid JSON: ") + e.what()}};
     } catch (const BadCommand& e) {
         reply = {{"ok", false}, {"error", e.what()}};
     } catch (const std::exception& e) {

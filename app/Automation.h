@@ -20,6 +20,8 @@ public:
     // Answers one input line. `quit` is set when the game must shut down after this reply
     // (the quit command, or the game asked to quit during the frames the command ran).
     nlohmann::json handle(const std::string& line, bool& quit);
+    // The same for a command already parsed (the round played by itself, in this process).
+    nlohmann::json handleCommand(const nlohmann::json& cmd, bool& quit);
 
     // The screen point a tap on `sel` lands on: the centre of the object's box collider, else
     // its position. False with `error` filled when `sel` designates no object.

@@ -63,7 +63,7 @@ void Autoplay::echoProblems() {
 bool Autoplay::tryCommand(const Json& cmd, Json& reply) {
     if (stopRequested() || game_.engine().quitRequested()) throw Stuck{"the game was stopped"};
     bool quit = false;
-    reply = driver_.handle(cmd.dump(), quit);
+    reply = driver_.handleCommand(cmd, quit);
     echoProblems();
     return reply.value("ok", false);
 }

@@ -24,6 +24,7 @@
 #include "platform/Gallery.h"
 #include "platform/Parallel.h"
 #include "platform/Platform.h"
+#include "platform/RasterCache.h"
 #include "platform/ShareSheet.h"
 #include "ui/Renderer.h"
 
@@ -192,6 +193,7 @@ bool Game::boot(std::vector<std::string>& errors) {
     engine.input().setScreen(video_->width(), video_->height());
 
     art_ = std::make_unique<ui::ArtLibrary>((fs::path(assets_) / "art").string());
+    art_->setCacheFolder(options_.cacheDir.empty() ? plat::defaultArtCacheDir() : options_.cacheDir);
     ui::setArt(art_.get());
     renderer_ = std::make_unique<ui::Renderer>(*video_, *art_);
 
@@ -223,11 +225,11 @@ bool Game::boot(std::vector<std::string>& errors) {
         if (checked.insert("picture " + name).second) pictures.push_back(name);
         return true;
     };
+    // and so are the clips (opening one reads its headers, a millisecond or so).
+    std::vector<std::string> clips;
     check.clipExists = [&](const std::string& name) {
         if (!engine_->audio().hasClip(name)) return false;
-        std::string why;
-        if (checked.insert("clip " + name).second && !engine_->audio().preload(name, why))
-            assetErrors.push_back(why);
+        if (checked.insert("clip " + name).second) clips.push_back(name);
         return true;
     };
     std::string sceneFile = (fs::path(assets_) / "scene" / "scene.json").string();
@@ -235,10 +237,12 @@ bool Game::boot(std::vector<std::string>& errors) {
     for (const char* name : AdOverlay::kPictures)
         if (!check.pictureExists(name))
             assetErrors.push_back("picture '" + std::string(name) + "' of the ads is missing");
+    engine.audio().preload(clips, assetErrors);
     std::vector<std::string> why(pictures.size());
     std::vector<std::pair<float, float>> sizes(pictures.size());
     plat::forEachParallel(pictures.size(), kCheckThreads, [&](size_t i) {
-        if (!plat::svgSize(art_->path(pictures[i]), sizes[i].first, sizes[i].second, why[i]))
+        if (!art_->cache().svgSize(pictures[i], art_->path(pictures[i]), sizes[i].first, sizes[i].second,
+                                   why[i]))
             sizes[i] = {0.f, 0.f};
     });
     for (size_t i = 0; i < pictures.size(); ++i) {

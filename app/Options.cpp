@@ -95,10 +95,14 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
             if (!flag(o.verbose)) return false;
         } else if (name == "--autoplay") {
             if (!flag(o.autoplay)) return false;
-        } else if (name == "--data-dir" || name == "--pictures-dir" || name == "--assets") {
+        } else if (name == "--data-dir" || name == "--pictures-dir" || name == "--assets" ||
+                   name == "--cache-dir") {
             if (!needValue()) return false;
             if (value.empty()) return bad("a folder");
-            (name == "--data-dir" ? o.dataDir : name == "--assets" ? o.assets : o.picturesDir) = value;
+            (name == "--data-dir"    ? o.dataDir
+             : name == "--assets"    ? o.assets
+             : name == "--cache-dir" ? o.cacheDir
+                                     : o.picturesDir) = value;
         } else if (name == "--size") {
             if (!needValue()) return false;
             if (!parseSize(value, o.width, o.height)) return bad("WxH, for example 1280x720");
@@ -154,6 +158,8 @@ std::string usage() {
            "  --autoplay             play one whole round by itself, ending with a photo in the album\n"
            "  --data-dir DIR         the game's data folder (settings.db, share pictures)\n"
            "  --pictures-dir DIR     where the gallery album goes\n"
+           "  --cache-dir DIR        where drawn art is kept between runs\n"
+           "                         (default $XDG_CACHE_HOME/muffora/art, else ~/.cache/muffora/art)\n"
            "  --size WxH             screen size in pixels (default 1280x720)\n"
            "  --fps N                frames per second of the headless frame step (default 60)\n"
            "  --now YYYY-MM-DDTHH:MM:SS  local date and time at the first frame\n"

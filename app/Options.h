@@ -16,6 +16,7 @@ struct Options {
     bool autoplay = false;    // the game plays one round by itself
     std::string dataDir;      // empty: the platform's per-user data folder
     std::string picturesDir;  // empty: the user's pictures folder
+    std::string cacheDir;     // empty: the XDG cache home's muffora/art
     int width = 1280;
     int height = 720;
     int fps = 60;

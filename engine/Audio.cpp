@@ -94,6 +94,32 @@ bool Audio::preload(const std::string& name, std::string& why) {
     return load(name, why) >= 0;
 }
 
+void Audio::preload(const std::vector<std::string>& names, std::vector<std::string>& whys) {
+    std::vector<std::string> wanted, files;
+    for (const std::string& name : names) {
+        if (auto it = clips_.find(name); it != clips_.end() && it->second >= 0) continue;
+        if (std::find(wanted.begin(), wanted.end(), name) != wanted.end()) continue;
+        std::string file = clipFile(folder_, name);
+        if (file.empty()) {
+            clips_[name] = -1;
+            whys.push_back("no sound file for clip " + name + " in " + folder_);
+            continue;
+        }
+        wanted.push_back(name);
+        files.push_back(std::move(file));
+    }
+    std::vector<int> ids;
+    std::vector<std::string> errors;
+    device().loadClips(files, ids, errors);
+    for (size_t i = 0; i < wanted.size(); ++i) {
+        const int id = i < ids.size() ? ids[i] : -1;
+        clips_[wanted[i]] = id;
+        if (id < 0)
+            whys.push_back("cannot load clip " + wanted[i] + " from " + files[i] +
+                           (i < errors.size() && !errors[i].empty() ? " (" + errors[i] + ")" : ""));
+    }
+}
+
 plat::AudioDevice& Audio::device() {
     if (!device_) device_.reset(plat::makeSilentDevice());
     return *device_;

@@ -39,6 +39,9 @@ public:
     // Loads the clip now (the scene check at start); false with `why` naming the file when
     // there is none or the device cannot decode it. A clip loaded here is not loaded again.
     bool preload(const std::string& name, std::string& why);
+    // preload() for several clips at once, their files opened side by side; one line in
+    // `whys` for each clip that has no file or cannot be decoded.
+    void preload(const std::vector<std::string>& names, std::vector<std::string>& whys);
     // A fresh one-shot group for a source other than the main one (group 0).
     int newGroup() { return nextGroup_++; }
     plat::AudioDevice& device();

@@ -16,8 +16,9 @@ ENG_REGISTER(BoxCollider, Component) {
 }
 
 void BoxCollider::worldBounds(float& minX, float& minY, float& maxX, float& maxY) const {
-    const Vec3 scale = object().lossyScale();
-    const Vec3 c = worldCenter();
+    Vec3 at, scale;
+    object().positionAndScale(at, scale);
+    const Vec3 c = at + center.scaled(scale);
     const float halfW = std::fabs(size.x * scale.x) * 0.5f;
     const float halfH = std::fabs(size.y * scale.y) * 0.5f;
     minX = c.x - halfW;

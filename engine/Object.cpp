@@ -165,6 +165,12 @@ void Object::setRotation(Quat world) {
 
 Vec3 Object::lossyScale() const { return world().scale; }
 
+void Object::positionAndScale(Vec3& position, Vec3& scale) const {
+    const World& w = world();
+    position = w.position;
+    scale = w.scale;
+}
+
 Vec3 Object::toWorld(Vec3 local) const {
     const World& w = world();
     return w.position + w.rotation.rotate(w.scale.scaled(local));

@@ -52,6 +52,8 @@ public:
     Quat rotation() const;  // world
     void setRotation(Quat world);
     Vec3 lossyScale() const;
+    // position() and lossyScale() from one read of the world transform.
+    void positionAndScale(Vec3& position, Vec3& scale) const;
     // World point of a local point of this object, and back.
     Vec3 toWorld(Vec3 local) const;
     Vec3 toLocal(Vec3 world) const;

@@ -100,23 +100,34 @@ void Physics::notify(const Entry& receiver, const Entry& other, Notice kind) {
 
 void Physics::pass(Scene& scene) {
     refresh(scene);
-    // Colliders a handler switches on during the pass wait for the next one.
-    for (Entry& e : entries_) e.live = e.alive();
+    // Colliders a handler switches on during the pass wait for the next one. Each box is read
+    // once here; until a handler runs nothing can move, switch off or go, so the checks
+    // below use what was read. After one has run, every check looks again.
+    for (Entry& e : entries_) {
+        e.live = e.alive();
+        if (e.live) e.collider->worldBounds(e.x0, e.y0, e.x1, e.y1);
+    }
+    bool handled = false;
     now_.clear();
     // Handlers cannot reach this list (the scene's structure may change under them, which
     // only the next pass sees), so it is walked by index without a copy.
     const size_t n = entries_.size();
     for (size_t ti = 0; ti < n; ++ti) {
         const Entry& t = entries_[ti];
-        if (!t.live || !t.alive() || !t.collider->isTrigger) continue;
+        if (!t.live || (handled && !t.alive()) || !t.collider->isTrigger) continue;
         for (size_t oi = 0; oi < n; ++oi) {
             const Entry& o = entries_[oi];
-            if (!t.alive()) break;  // a handler switched this trigger off
-            if (oi == ti || !o.live || !o.alive() || &o.collider->object() == &t.collider->object()) continue;
-            if (!t.collider->overlaps(*o.collider)) continue;
+            if (handled && !t.alive()) break;  // a handler switched this trigger off
+            if (oi == ti || !o.live || (handled && !o.alive()) ||
+                &o.collider->object() == &t.collider->object())
+                continue;
+            const bool meet = handled ? t.collider->overlaps(*o.collider)
+                                      : t.x0 < o.x1 && o.x0 < t.x1 && t.y0 < o.y1 && o.y0 < t.y1;
+            if (!meet) continue;
             const Key key{t.collider, o.collider};
             const bool stay = lasted(key, *t.collider, *o.collider);
             notify(t, o, stay ? Notice::Stay : Notice::Enter);
+            handled = true;
             // Record the contact as it stands after the handlers ran: a collider they switched
             // off has a new epoch, so the contact begins again once it is back.
             if (t.alive() && o.alive())

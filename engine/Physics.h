@@ -30,7 +30,8 @@ public:
     struct Entry {
         BoxCollider* collider;
         std::weak_ptr<void> life;
-        bool live = false;  // switched on when the pass began
+        bool live = false;                             // switched on when the pass began
+        float x0 = 0.f, y0 = 0.f, x1 = 0.f, y1 = 0.f;  // its box when the pass began
         bool alive() const;
     };
 

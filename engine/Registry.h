@@ -138,6 +138,8 @@ struct ClassInfo {
     std::function<std::unique_ptr<Component>()> make;  // empty for abstract classes
     std::vector<FieldInfo> fields;
     std::vector<OpInfo> ops;
+    // False when the class keeps the base's empty update(): the frame's update visit skips it.
+    bool updates = true;
 
     // Look-ups include the base classes (own class first).
     const FieldInfo* findField(std::string_view n) const;

@@ -355,6 +355,8 @@ void ClassBuilder<C>::fill(ClassInfo& info, const char* name, const ClassInfo* b
                            void (*describe)(ClassBuilder&), bool abstractClass) {
     info.name = name;
     info.base = base;
+    // &C::update names Component::update itself unless C or a base between overrides it.
+    info.updates = !std::is_same_v<decltype(&C::update), void (Component::*)()>;
     if constexpr (!std::is_abstract_v<C> && std::is_default_constructible_v<C>) {
         if (!abstractClass) info.make = [] { return std::unique_ptr<Component>(new C()); };
     }

@@ -221,7 +221,7 @@ void Scene::runFirstRuns() {
 void Scene::gatherUpdates(const Object& o, Snapshot& out) {
     if (!o.active_) return;
     for (auto& c : o.components_)
-        if (c->started_ && c->enabled_) out.emplace_back(c.get(), c->life_);
+        if (c->started_ && c->enabled_ && c->classInfo().updates) out.emplace_back(c.get(), c->life_);
     for (auto& child : o.children_) gatherUpdates(*child, out);
 }
 

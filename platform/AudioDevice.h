@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace plat {
 
@@ -15,6 +16,15 @@ public:
     virtual int loadClip(const std::string& path) = 0;
     // Why the last loadClip failed (empty when the device cannot tell).
     virtual std::string loadError() const { return {}; }
+    // Loads several files at once (side by side where the device can): `ids[i]` is the clip
+    // of `paths[i]`, or -1 with `errors[i]` saying why.
+    virtual void loadClips(const std::vector<std::string>& paths, std::vector<int>& ids,
+                           std::vector<std::string>& errors) {
+        ids.assign(paths.size(), -1);
+        errors.assign(paths.size(), {});
+        for (size_t i = 0; i < paths.size(); ++i)
+            if ((ids[i] = loadClip(paths[i])) < 0) errors[i] = loadError();
+    }
     // Voices: a voice plays one clip; reserved voices are addressed by id from reserve().
     virtual int reserveVoice() = 0;
     // Gives a reserved voice back (its sound stops); a later reserveVoice may hand it out again.

@@ -22,6 +22,8 @@
 #include <vector>
 
 #include "platform/AudioDevice.h"
+#include "platform/ClipDecode.h"
+#include "platform/Parallel.h"
 
 namespace plat {
 
@@ -90,7 +92,7 @@ public:
             stopDecoding_ = true;
         }
         decoded_.notify_all();
-        if (decoder_.joinable()) decoder_.join();
+        for (std::thread& t : decoders_) t.join();
         Mix_SetPostMix(nullptr, nullptr);
         Mix_HaltChannel(-1);
         Mix_HaltMusic();
@@ -118,16 +120,25 @@ public:
             loadError_ = Mix_GetError();
             return -1;
         }
-        const bool music = Mix_MusicDuration(stream) > kMusicSeconds;
-        std::lock_guard<std::mutex> lock(decodeMutex_);
-        clips_.push_back(
-            {path, nullptr, music ? stream : nullptr, false, music ? State::Streamed : State::Queued});
-        if (!music) {
-            Mix_FreeMusic(stream);
-            startDecoder();
-        }
-        decoded_.notify_all();
-        return static_cast<int>(clips_.size()) - 1;
+        return add(path, stream);
+    }
+
+    // The files are opened side by side (opening one reads its headers and sets up its
+    // decoder, about a millisecond each); the clips are then numbered in the list's order.
+    void loadClips(const std::vector<std::string>& paths, std::vector<int>& ids,
+                   std::vector<std::string>& errors) override {
+        ids.assign(paths.size(), -1);
+        errors.assign(paths.size(), {});
+        std::vector<Mix_Music*> streams(paths.size(), nullptr);
+        auto open = [&](size_t i) {
+            streams[i] = Mix_LoadMUS(paths[i].c_str());
+            if (!streams[i]) errors[i] = Mix_GetError();  // SDL keeps errors per thread
+        };
+        // The first file on this thread: the mixer sets up each decoder library on first use.
+        if (!paths.empty()) open(0);
+        if (paths.size() > 1) forEachParallel(paths.size() - 1, kOpenThreads, [&](size_t i) { open(i + 1); });
+        for (size_t i = 0; i < paths.size(); ++i)
+            if (streams[i]) ids[i] = add(paths[i], streams[i]);
     }
 
     int reserveVoice() override {
@@ -256,6 +267,8 @@ private:
         State state;
     };
     static constexpr double kMusicSeconds = 8.0;
+    static constexpr unsigned kOpenThreads = 8;  // files opened side by side by loadClips
+    static constexpr unsigned kDecoders = 6;     // threads decoding clips ahead of their use
     struct Shot {
         int group = -1;
         float volume = 1.f;
@@ -265,37 +278,63 @@ private:
 
     // The clip's sound, decoded: ready at once when the decoder has been there, else waited
     // for (or decoded here, for a clip streamed as music until now).
+    // A clip's samples; one still queued is decoded here at once rather than waited for
+    // behind the others (a round played faster than real time can reach a sound first).
     Mix_Chunk* chunkOf(int clip) {
         std::unique_lock<std::mutex> lock(decodeMutex_);
         if (clip < 0 || static_cast<size_t>(clip) >= clips_.size()) return nullptr;
         Clip& c = clips_[static_cast<size_t>(clip)];
-        if (c.state == State::Streamed) {
+        if (c.state == State::Streamed || c.state == State::Queued) {
             c.state = State::Decoding;
             lock.unlock();
-            Mix_Chunk* chunk = Mix_LoadWAV(c.path.c_str());
+            Mix_Chunk* chunk = decodeWhole(c.path);
             lock.lock();
             c.chunk = chunk;
             c.state = State::Decoded;
+            decoded_.notify_all();
         }
         decoded_.wait(lock, [&] { return c.state == State::Decoded || stopDecoding_; });
         return c.chunk;
     }
 
-    // One thread decodes the queued clips in the order they were loaded (none on a platform
+    // A clip's samples in the mixer's format: an OGG file by our own decoder, which holds no
+    // lock; anything else by SDL_mixer's.
+    static Mix_Chunk* decodeWhole(const std::string& path) {
+        std::string why;
+        if (Mix_Chunk* chunk = decodeOggUnlocked(path, why)) return chunk;
+        return Mix_LoadWAV(path.c_str());
+    }
+
+    // A clip from its opened stream: a long one stays a stream (music), a short one is
+    // decoded whole by the decoder threads.
+    int add(const std::string& path, Mix_Music* stream) {
+        const bool music = Mix_MusicDuration(stream) > kMusicSeconds;
+        std::lock_guard<std::mutex> lock(decodeMutex_);
+        clips_.push_back(
+            {path, nullptr, music ? stream : nullptr, false, music ? State::Streamed : State::Queued});
+        if (!music) {
+            Mix_FreeMusic(stream);
+            startDecoders();
+        }
+        decoded_.notify_all();
+        return static_cast<int>(clips_.size()) - 1;
+    }
+
+    // A few threads decode the queued clips in the order they were loaded (none on a platform
     // without threads: each clip is then decoded as it is loaded).
-    void startDecoder() {
-        if (decoder_.joinable()) return;
+    void startDecoders() {
+        if (!decoders_.empty()) return;
         if (!noThreads_) {
             try {
-                decoder_ = std::thread([this] { decode(); });
+                for (unsigned i = 0; i < kDecoders; ++i) decoders_.emplace_back([this] { decode(); });
             } catch (const std::system_error&) {
-                noThreads_ = true;
+                noThreads_ = decoders_.empty();
             }
         }
         if (noThreads_)
             for (Clip& c : clips_)
                 if (c.state == State::Queued) {
-                    c.chunk = Mix_LoadWAV(c.path.c_str());
+                    c.chunk = decodeWhole(c.path);
                     c.state = State::Decoded;
                 }
     }
@@ -310,17 +349,14 @@ private:
                 return stopDecoding_ || next != clips_.end();
             });
             if (stopDecoding_) return;
-            next->state = State::Decoding;
-            const std::string path = next->path;
+            Clip& c = *next;  // the deque keeps its elements in place as it grows
+            c.state = State::Decoding;
+            const std::string path = c.path;
             lock.unlock();
-            Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+            Mix_Chunk* chunk = decodeWhole(path);
             lock.lock();
-            for (Clip& c : clips_)  // the deque keeps its elements in place as it grows
-                if (c.state == State::Decoding && c.path == path && !c.chunk) {
-                    c.chunk = chunk;
-                    c.state = State::Decoded;
-                    break;
-                }
+            c.chunk = chunk;
+            c.state = State::Decoded;
             decoded_.notify_all();
         }
     }
@@ -351,7 +387,7 @@ private:
     std::deque<Clip> clips_;  // guarded by decodeMutex_ where the decoder reaches them
     std::mutex decodeMutex_;
     std::condition_variable decoded_;
-    std::thread decoder_;
+    std::vector<std::thread> decoders_;
     bool stopDecoding_ = false;
     bool noThreads_ = false;
     std::vector<Shot> shots_;

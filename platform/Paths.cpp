@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "platform/Platform.h"
+#include "platform/RasterCache.h"
 
 namespace plat {
 
@@ -52,6 +53,14 @@ std::string picturesFromUserDirs(const std::string& file) {
 std::string defaultDataDir() { return xdgDir("XDG_DATA_HOME", ".local/share") + "/muffora"; }
 
 std::string defaultStateDir() { return xdgDir("XDG_STATE_HOME", ".local/state") + "/muffora"; }
+
+std::string defaultArtCacheDir() {
+#ifdef __EMSCRIPTEN__
+    return {};  // the page's files are gone with the page
+#else
+    return xdgDir("XDG_CACHE_HOME", ".cache") + "/muffora/art";
+#endif
+}
 
 std::string defaultPicturesDir() {
     std::string dirs = xdgDir("XDG_CONFIG_HOME", ".config") + "/user-dirs.dirs";

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/GpuDisplay.h"
 #include "platform/Platform.h"
 #include "platform/SdlCopy.h"
 
@@ -21,6 +22,17 @@ constexpr int maxScreenSide = 16384;
 // SDL's software renderer blends and copies ARGB8888 on its fast paths.
 constexpr Uint32 kSoftwareFormat = SDL_PIXELFORMAT_ARGB8888;
 constexpr size_t kKeptConversion = 1 << 20;  // bytes of conversion room kept between textures
+
+// RGBA bytes into little-endian ARGB8888 words (B, G, R, A bytes): red and blue change places.
+// SDL's own conversion takes its general path for this pair, several times slower.
+void swapRedBlue(const uint8_t* from, uint8_t* to, size_t pixels) {
+    for (size_t i = 0; i < pixels; ++i) {
+        uint32_t p;
+        std::memcpy(&p, from + i * 4, 4);
+        p = (p & 0xff00ff00u) | ((p >> 16) & 0xffu) | ((p & 0xffu) << 16);
+        std::memcpy(to + i * 4, &p, 4);
+    }
+}
 
 // The first 32-bit format with alpha the renderer lists: the one its textures use natively.
 Uint32 nativeFormat(SDL_Renderer* r) {
@@ -53,6 +65,7 @@ public:
             return nullptr;
         }
         v->format_ = kSoftwareFormat;
+        v->software_ = true;
         return v;
     }
 
@@ -76,14 +89,26 @@ public:
             why = std::string("cannot open a window: ") + SDL_GetError();
             return nullptr;
         }
-        v->renderer_ =
-            SDL_CreateRenderer(v->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+        // SDL_RENDER_DRIVER, when set, chooses the renderer. Otherwise a display with no GPU
+        // rendering gets SDL's software renderer, drawing into the window's own shared-memory
+        // framebuffer: no GL library is loaded, and the window is up in a fraction of the time.
+        const char* chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+        if ((!chosen || !*chosen) && !displayRendersOnGpu(v->window_)) {
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+            v->renderer_ = SDL_CreateRenderer(v->window_, -1, SDL_RENDERER_SOFTWARE);
+        }
+        if (!v->renderer_)
+            v->renderer_ =
+                SDL_CreateRenderer(v->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
         if (!v->renderer_) v->renderer_ = SDL_CreateRenderer(v->window_, -1, SDL_RENDERER_SOFTWARE);
         if (!v->renderer_) {
             why = std::string("cannot make a renderer: ") + SDL_GetError();
             return nullptr;
         }
         v->format_ = nativeFormat(v->renderer_);
+        SDL_RendererInfo info{};
+        v->software_ =
+            SDL_GetRendererInfo(v->renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
         v->ensureTarget();
         activeWindow = v.get();
         return v;
@@ -110,27 +135,52 @@ public:
         if (img.width <= 0 || img.height <= 0 ||
             img.rgba.size() != static_cast<size_t>(img.width) * img.height * 4)
             return -1;
-        SDL_Texture* t =
-            SDL_CreateTexture(renderer_, format_, SDL_TEXTUREACCESS_STATIC, img.width, img.height);
+        const bool swap = format_ == SDL_PIXELFORMAT_ARGB8888 && SDL_BYTEORDER == SDL_LIL_ENDIAN;
+        // The software renderer's textures are its own pixels: a picture is converted straight
+        // into them, with no copy in between.
+        const bool direct = software_ && (swap || format_ == SDL_PIXELFORMAT_RGBA32);
+        SDL_Texture* t = SDL_CreateTexture(renderer_, format_,
+                                           direct ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC,
+                                           img.width, img.height);
         if (!t) return -1;
         const int pitch = img.width * 4;
-        const void* pixels = img.rgba.data();
-        if (format_ != SDL_PIXELFORMAT_RGBA32) {
-            if (converted_.capacity() < std::min(img.rgba.size(), kKeptConversion))
-                converted_.reserve(kKeptConversion);  // once, for every small picture to come
-            converted_.resize(img.rgba.size());
-            if (SDL_ConvertPixels(img.width, img.height, SDL_PIXELFORMAT_RGBA32, img.rgba.data(), pitch,
-                                  format_, converted_.data(), pitch) != 0) {
-                SDL_DestroyTexture(t);
-                return -1;
+        bool updated = false;
+        if (direct) {
+            void* into = nullptr;
+            int intoPitch = 0;
+            if (SDL_LockTexture(t, nullptr, &into, &intoPitch) == 0) {
+                for (int y = 0; y < img.height; ++y) {
+                    const uint8_t* from = img.rgba.data() + static_cast<size_t>(y) * pitch;
+                    uint8_t* to = static_cast<uint8_t*>(into) + static_cast<size_t>(y) * intoPitch;
+                    if (swap)
+                        swapRedBlue(from, to, static_cast<size_t>(img.width));
+                    else
+                        std::memcpy(to, from, static_cast<size_t>(pitch));
+                }
+                SDL_UnlockTexture(t);
+                updated = true;
             }
-            pixels = converted_.data();
-        }
-        const bool updated = SDL_UpdateTexture(t, nullptr, pixels, pitch) == 0;
-        // Room for small pictures (labels) is kept; a big one's is given back.
-        if (converted_.capacity() > kKeptConversion) {
-            converted_.clear();
-            converted_.shrink_to_fit();
+        } else {
+            const void* pixels = img.rgba.data();
+            if (format_ != SDL_PIXELFORMAT_RGBA32) {
+                if (converted_.capacity() < std::min(img.rgba.size(), kKeptConversion))
+                    converted_.reserve(kKeptConversion);  // once, for every small picture to come
+                converted_.resize(img.rgba.size());
+                if (swap) {
+                    swapRedBlue(img.rgba.data(), converted_.data(), img.rgba.size() / 4);
+                } else if (SDL_ConvertPixels(img.width, img.height, SDL_PIXELFORMAT_RGBA32, img.rgba.data(),
+                                             pitch, format_, converted_.data(), pitch) != 0) {
+                    SDL_DestroyTexture(t);
+                    return -1;
+                }
+                pixels = converted_.data();
+            }
+            updated = SDL_UpdateTexture(t, nullptr, pixels, pitch) == 0;
+            // Room for small pictures (labels) is kept; a big one's is given back.
+            if (converted_.capacity() > kKeptConversion) {
+                converted_.clear();
+                converted_.shrink_to_fit();
+            }
         }
         if (!updated) {
             SDL_DestroyTexture(t);
@@ -274,6 +324,7 @@ private:
     SDL_Texture* target_ = nullptr;
     int targetW_ = 0, targetH_ = 0;
     bool noTarget_ = false;
+    bool software_ = false;  // SDL's software renderer: textures are plain surfaces
     bool videoInit_ = false;
     Uint32 format_ = SDL_PIXELFORMAT_ARGB8888;
     std::vector<uint8_t> converted_;  // a picture's pixels in format_, while its texture is made

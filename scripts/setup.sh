@@ -8,7 +8,7 @@ BUILD_DIR="${MUFFORA_BUILD_DIR:-$ROOT/build}"
 DO_BUILD=1
 [[ "${1:-}" == "--no-build" ]] && DO_BUILD=0
 
-PACKAGES=(build-essential cmake ninja-build pkg-config libsdl2-dev libsdl2-mixer-dev
+PACKAGES=(build-essential cmake ninja-build pkg-config libsdl2-dev libx11-dev libsdl2-mixer-dev libvorbis-dev
   libsdl2-ttf-dev librsvg2-dev libcairo2-dev zlib1g-dev libsqlite3-dev nlohmann-json3-dev libgtest-dev
   libgmock-dev libbenchmark-dev fonts-dejavu-core sox libsox-fmt-all espeak-ng vorbis-tools
   xvfb xauth clang-format dpkg-dev file)

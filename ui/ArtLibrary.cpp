@@ -53,7 +53,7 @@ void ArtLibrary::prefetch(const std::vector<Want>& wants, float scale) {
     if (!queue_) {
         const unsigned cores = std::thread::hardware_concurrency();
         const int workers = static_cast<int>(std::clamp(cores > 1 ? cores - 1 : 1u, 1u, kMaxWorkers));
-        queue_ = std::make_unique<RasterQueue>(workers);
+        queue_ = std::make_unique<RasterQueue>(workers, cache_);
     }
     for (const Want& w : wants) {
         float ow = 0.f, oh = 0.f;
@@ -93,6 +93,16 @@ void ArtLibrary::finishPrefetch(plat::Video& video) {
     }
 }
 
+void ArtLibrary::hurry(const std::string& name, float scale, int pixelW, int pixelH) {
+    if (!queue_ || !queue_->threaded()) return;
+    auto it = textures_.find(name);
+    if (it != textures_.end() && std::any_of(it->second.begin(), it->second.end(), [&](const Raster& r) {
+            return r.scale == scale && r.width == pixelW && r.height == pixelH;
+        }))
+        return;
+    queue_->hurry(name, pixelW, pixelH, scale);
+}
+
 size_t ArtLibrary::prefetching() const { return queue_ ? queue_->pending() : 0; }
 
 int ArtLibrary::textureFrom(plat::Video& video, const std::string& name, const plat::Image* image,
@@ -124,7 +134,7 @@ bool ArtLibrary::size(const std::string& name, float& w, float& h) const {
     if (it == sizes_.end()) {
         float fw = 0.f, fh = 0.f;
         std::string error;
-        if (!exists(name) || !plat::svgSize(path(name), fw, fh, error)) fw = fh = 0.f;
+        if (!exists(name) || !cache_.svgSize(name, path(name), fw, fh, error)) fw = fh = 0.f;
         it = sizes_.emplace(name, std::make_pair(fw, fh)).first;
     }
     if (!(it->second.first > 0.f && it->second.second > 0.f)) return false;
@@ -180,7 +190,7 @@ int ArtLibrary::texture(plat::Video& video, const std::string& name, float scale
         } else {
             plat::Image img;
             std::string error;
-            const bool ok = plat::rasterizeSvgTo(path(name), pixelW, pixelH, img, error);
+            const bool ok = cache_.rasterize(name, path(name), pixelW, pixelH, img, error);
             r.id = textureFrom(video, name, ok ? &img : nullptr, error);
         }
     }

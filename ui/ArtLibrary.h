@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/Platform.h"
+#include "platform/RasterCache.h"
 
 namespace ui {
 
@@ -34,6 +35,10 @@ public:
     // The pixel size a layout size is rasterised and drawn at on a screen of `scale`.
     static int pixels(float layout, float scale);
     const std::string& folder() const { return folder_; }
+    // Rasters and sizes are kept in `cacheFolder` between runs (none by default); set before
+    // the first picture is asked for.
+    void setCacheFolder(std::string cacheFolder) { cache_ = plat::RasterCache(std::move(cacheFolder)); }
+    const plat::RasterCache& cache() const { return cache_; }
     std::string path(const std::string& name) const;
     // One error line per unknown or broken picture name, however often it is asked for.
     void reportMissing(const std::string& name, const std::string& why = "");
@@ -55,6 +60,9 @@ public:
     // The main thread, once a frame: textures for the rasters finished since, `budget` bytes
     // of pixels at most (one raster at least, when any is finished).
     void upload(plat::Video& video, size_t budget);
+    // A frame is about to draw `name` at that size: its raster, when still queued, is made
+    // next (side by side with the frame's other pictures), before the rest asked for ahead.
+    void hurry(const std::string& name, float scale, int pixelW, int pixelH);
     // Waits for every raster asked for and makes its texture.
     void finishPrefetch(plat::Video& video);
     // Rasters asked for and not yet textures.
@@ -69,6 +77,7 @@ private:
     static constexpr size_t kMaxSizes = 4;
     static constexpr unsigned kMaxWorkers = 6;
     std::string folder_;
+    plat::RasterCache cache_{""};
     std::map<std::string, std::vector<Raster>> textures_;
     mutable std::map<std::string, std::pair<float, float>> sizes_;
     mutable std::map<std::string, bool> exists_;

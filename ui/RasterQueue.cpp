@@ -15,7 +15,7 @@ bool same(const RasterQueue::Job& j, const std::string& name, int w, int h, floa
 
 }  // namespace
 
-RasterQueue::RasterQueue(int threads) {
+RasterQueue::RasterQueue(int threads, const plat::RasterCache& cache) : cache_(cache) {
     try {
         for (int i = 0; i < threads; ++i) workers_.emplace_back([this] { work(); });
     } catch (const std::system_error&) {
@@ -32,8 +32,8 @@ RasterQueue::~RasterQueue() {
     for (std::thread& t : workers_) t.join();
 }
 
-void RasterQueue::rasterise(Done& d) {
-    d.ok = plat::rasterizeSvgTo(d.job.path, d.job.width, d.job.height, d.image, d.error);
+void RasterQueue::rasterise(Done& d) const {
+    d.ok = cache_.rasterize(d.job.name, d.job.path, d.job.width, d.job.height, d.image, d.error);
 }
 
 void RasterQueue::add(Job job) {
@@ -44,6 +44,24 @@ void RasterQueue::add(Job job) {
         entries_.push_back({Done{std::move(job), {}, false, {}}, State::Queued, ++nextId_});
     }
     changed_.notify_one();
+}
+
+void RasterQueue::hurry(const std::string& name, int width, int height, float scale) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) {
+            return e.state == State::Queued && !e.urgent && same(e.done.job, name, width, height, scale);
+        });
+        if (it == entries_.end()) return;
+        // Behind the jobs hurried before it, ahead of the rest.
+        Entry e = std::move(*it);
+        entries_.erase(it);
+        e.urgent = true;
+        auto at = std::find_if(entries_.begin(), entries_.end(),
+                               [](const Entry& x) { return x.state == State::Queued && !x.urgent; });
+        entries_.insert(at, std::move(e));
+    }
+    changed_.notify_all();
 }
 
 size_t RasterQueue::waitingBytes() const {
@@ -59,9 +77,10 @@ void RasterQueue::work() {
         auto next = entries_.end();
         changed_.wait(lock, [&] {
             if (stop_) return true;
-            if (waitingBytes() >= kMaxWaitingBytes) return false;
-            next = std::find_if(entries_.begin(), entries_.end(),
-                                [](const Entry& e) { return e.state == State::Queued; });
+            const bool paused = waitingBytes() >= kMaxWaitingBytes;
+            next = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) {
+                return e.state == State::Queued && (!paused || e.urgent);
+            });
             return next != entries_.end();
         });
         if (stop_) return;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/Platform.h"
+#include "platform/RasterCache.h"
 
 namespace ui {
 
@@ -31,8 +32,9 @@ public:
         std::string error;
     };
 
-    // Up to `threads` workers (0: none, every job is done by runOne() or claim()).
-    explicit RasterQueue(int threads);
+    // Up to `threads` workers (0: none, every job is done by runOne() or claim()), rasterising
+    // through `cache` (which must outlive the queue).
+    RasterQueue(int threads, const plat::RasterCache& cache);
     ~RasterQueue();
     RasterQueue(const RasterQueue&) = delete;
     RasterQueue& operator=(const RasterQueue&) = delete;
@@ -44,6 +46,9 @@ public:
     // The raster of that job now: waits for it when a worker has it, does it here when none has
     // begun it. False when it was never asked for (or was taken already).
     bool claim(const std::string& name, int width, int height, float scale, Done& out);
+    // Moves a queued job to the front and lets the workers take it even while finished rasters
+    // wait to become textures: a frame is about to draw it.
+    void hurry(const std::string& name, int width, int height, float scale);
     // Does the next queued job here (the way without threads); false when none is queued.
     bool runOne();
     // Jobs queued, under way or finished and not yet taken.
@@ -58,8 +63,9 @@ private:
         Done done;
         State state = State::Queued;
         unsigned long long id = 0;
+        bool urgent = false;  // taken even while the workers pause
     };
-    static void rasterise(Done& d);
+    void rasterise(Done& d) const;
     void work();
     void finished(unsigned long long id, Done&& d);  // under the lock
     // Finished rasters waiting to become textures hold this many bytes at most before the
@@ -67,6 +73,7 @@ private:
     static constexpr size_t kMaxWaitingBytes = 16u << 20;
     size_t waitingBytes() const;  // under the lock
 
+    const plat::RasterCache& cache_;
     mutable std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<Entry> entries_;

@@ -253,6 +253,25 @@ void Renderer::drawSceneOnly(const eng::Scene& scene) {
     fillBars();
 }
 
+bool Renderer::sizeOf(const Picture& p, float s, Sized& out, bool& unknown) const {
+    unknown = false;
+    const std::string& name = p.pictureName();
+    if (name.empty()) return false;
+    float ow = 0.f, oh = 0.f;
+    if (!art_.size(name, ow, oh)) {
+        unknown = true;
+        return false;
+    }
+    out.w = p.width > 0.f ? p.width : ow;
+    out.h = p.height > 0.f ? p.height : oh;
+    if (!(p.fillAmount() > 0.f) || !(out.w > 0.f && out.h > 0.f)) return false;
+    // Rasterised at the size it is drawn at; an object at its own scale is drawn at exactly
+    // that size, so the picture is copied without scaling.
+    out.pw = ArtLibrary::pixels(out.w, s);
+    out.ph = ArtLibrary::pixels(out.h, s);
+    return true;
+}
+
 void Renderer::drawScene(const eng::Scene& scene) {
     refresh(scene);
     std::vector<Item>& items = items_;
@@ -268,6 +287,15 @@ void Renderer::drawScene(const eng::Scene& scene) {
         return a.depth != b.depth ? a.depth < b.depth : a.order < b.order;
     });
     const float s = scale();
+    // Pictures still being rasterised ahead are made first, side by side, so the frame waits
+    // for the slowest of them rather than for each in turn.
+    if (art_.prefetching() > 0)
+        for (const Item& item : items) {
+            Sized z;
+            bool unknown = false;
+            if (item.picture && sizeOf(*item.picture, s, z, unknown))
+                art_.hurry(item.picture->pictureName(), s, z.pw, z.ph);
+        }
     for (const Item& item : items) {
         const eng::Object& obj = item.picture ? item.picture->object() : item.label->object();
         const Placement at = placementOf(obj);
@@ -277,20 +305,16 @@ void Renderer::drawScene(const eng::Scene& scene) {
         if (item.picture) {
             const Picture& p = *item.picture;
             const std::string& name = p.pictureName();
-            if (name.empty()) continue;
-            float ow = 0.f, oh = 0.f;
-            const bool own = art_.size(name, ow, oh);
-            w = p.width > 0.f ? p.width : ow;
-            h = p.height > 0.f ? p.height : oh;
-            if (!own) {
-                art_.reportMissing(name);
+            Sized z;
+            bool unknown = false;
+            if (!sizeOf(p, s, z, unknown)) {
+                if (unknown) art_.reportMissing(name);
                 continue;
             }
             const float fill = p.fillAmount();
-            if (!(fill > 0.f) || !(w > 0.f && h > 0.f)) continue;
-            // Rasterised at the size it is drawn at; an object at its own scale is drawn at
-            // exactly that size, so the picture is copied without scaling.
-            const int pw = ArtLibrary::pixels(w, s), ph = ArtLibrary::pixels(h, s);
+            const int pw = z.pw, ph = z.ph;
+            w = z.w;
+            h = z.h;
             if ((cmd.texture = art_.texture(video_, name, s, pw, ph)) < 0) continue;
             if (std::fabs(std::fabs(at.sx) - 1.f) < kUnitScale && std::fabs(at.sy - 1.f) < kUnitScale) {
                 w = static_cast<float>(pw);

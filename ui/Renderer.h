@@ -90,6 +90,13 @@ private:
     void collect(const eng::Object& o);
     static constexpr size_t kUploadBudget = 8u << 20;  // bytes of finished rasters made textures a frame
     void drawScene(const eng::Scene& scene);
+    // A picture's drawn size in layout units and in pixels; false when it draws nothing
+    // (`unknown` when that is because the picture is unknown).
+    struct Sized {
+        float w = 0.f, h = 0.f;
+        int pw = 0, ph = 0;
+    };
+    bool sizeOf(const Picture& p, float s, Sized& out, bool& unknown) const;
     void fillBars();
 
     plat::Video& video_;
