@@ -68,25 +68,30 @@ constexpr size_t kMinRun = 3;
 
 void encode(const Image& image, std::vector<uint32_t>& out) {
     const size_t n = image.rgba.size() / 4;
-    std::vector<uint32_t> px(n);
-    std::memcpy(px.data(), image.rgba.data(), n * 4);
+    const uint8_t* bytes = image.rgba.data();
+    auto px = [bytes](size_t i) {
+        uint32_t p;
+        std::memcpy(&p, bytes + i * 4, 4);
+        return p;
+    };
     out.clear();
     out.reserve(n / 8 + 16);
     size_t literalAt = 0, i = 0;
     auto flushLiterals = [&](size_t end) {
-        if (end > literalAt) {
-            out.push_back(static_cast<uint32_t>(end - literalAt));
-            out.insert(out.end(), px.begin() + static_cast<std::ptrdiff_t>(literalAt),
-                       px.begin() + static_cast<std::ptrdiff_t>(end));
-        }
+        if (end <= literalAt) return;
+        out.push_back(static_cast<uint32_t>(end - literalAt));
+        const size_t at = out.size();
+        out.resize(at + (end - literalAt));
+        std::memcpy(out.data() + at, bytes + literalAt * 4, (end - literalAt) * 4);
     };
     while (i < n) {
+        const uint32_t p = px(i);
         size_t j = i + 1;
-        while (j < n && px[j] == px[i] && j - i < 0x7fffffffu) ++j;
+        while (j < n && px(j) == p && j - i < 0x7fffffffu) ++j;
         if (j - i >= kMinRun) {
             flushLiterals(i);
             out.push_back(kRunBit | static_cast<uint32_t>(j - i));
-            out.push_back(px[i]);
+            out.push_back(p);
             literalAt = j;
         }
         i = j;
