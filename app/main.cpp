@@ -11,8 +11,10 @@
 #include "app/Game.h"
 #include "app/Options.h"
 #include "engine/Engine.h"
+#include "platform/Platform.h"
 
 int main(int argc, char** argv) {
+    plat::tuneMemory();
     std::vector<std::string> args(argv + 1, argv + argc);
     app::Options options;
     std::string error;

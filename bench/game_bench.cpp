@@ -202,19 +202,25 @@ int peakOf(int argc, char** argv, int from) {
     return 0;
 }
 
-void firstFrames(const char* what, const std::vector<std::string>& args) {
+// Nine processes to their first frame. With `cache` the art drawn by the first (not counted)
+// is kept there for the nine, as it is between a player's launches; without, each one starts
+// with an empty cache and rasterises every picture of its first screen.
+void firstFrames(const char* what, const std::vector<std::string>& args, bool cache) {
     std::vector<double> times;
     std::vector<double> peaks;
-    for (int i = 0; i < 9; ++i) {
+    testutil::TempDir kept;
+    for (int i = cache ? -1 : 0; i < 9; ++i) {
         testutil::TempDir data;
         std::vector<std::string> a = args;
         // --verbose: the log's info lines, the first frame's among them, go to standard error.
-        a.insert(a.end(), {"--verbose", "--data-dir", data.path(), "--pictures-dir", data.file("pictures")});
+        a.insert(a.end(), {"--verbose", "--data-dir", data.path(), "--pictures-dir", data.file("pictures"),
+                           "--cache-dir", cache ? kept.file("art") : data.file("art")});
         const Run r = spawn(a, true);
         if (r.firstFrameMs < 0) {
             std::cout << what << ": no first frame (status " << r.status << ")\n";
             return;
         }
+        if (i < 0) continue;
         times.push_back(r.firstFrameMs);
         peaks.push_back(static_cast<double>(r.peakKb) / 1024.0);
     }
@@ -226,8 +232,8 @@ void firstFrames(const char* what, const std::vector<std::string>& args) {
 void wholeRound(const char* self, bool window) {
     testutil::TempDir data;
     std::string cmd = std::string(self) + " --peak-of --autoplay --seed 3 --data-dir " + data.path() +
-                      " --pictures-dir " + data.file("pictures") + (window ? "" : " --headless") +
-                      " 2>/dev/null";
+                      " --pictures-dir " + data.file("pictures") + " --cache-dir " + data.file("art") +
+                      (window ? "" : " --headless") + " 2>/dev/null";
     long kb = 0;
     int status = -1;
     if (std::FILE* p = popen(cmd.c_str(), "r")) {
@@ -240,11 +246,13 @@ void wholeRound(const char* self, bool window) {
                 static_cast<double>(kb) / 1024.0, status);
 }
 
-// A round played by itself in this process, headless: game time against the wall clock after boot.
-void roundSpeed() {
+// A round played by itself in this process, headless: game time against the wall clock after
+// boot, with the art cache in `cacheDir` (empty the first time, filled by then the second).
+void roundSpeed(const char* what, const std::string& cacheDir) {
     testutil::TempDir data;
     app::Options o = Round::headlessOptions(data);
     o.autoplay = true;
+    o.cacheDir = cacheDir;
     app::Game game(o);
     std::vector<std::string> errors;
     if (!game.boot(errors)) {
@@ -267,8 +275,8 @@ void roundSpeed() {
     const int status = play.run();
     const double wall = std::chrono::duration<double>(stages.photo - t0).count();
     const double gameSeconds = game.engine().time().time();
-    std::printf("%-44s %.1f s of game in %.3f s: %.0fx real time (status %d)\n",
-                "a headless round, after boot", gameSeconds, wall, gameSeconds / wall, status);
+    std::printf("%-44s %.1f s of game in %.3f s: %.0fx real time (status %d)\n", what, gameSeconds, wall,
+                gameSeconds / wall, status);
 }
 
 void screenshots() {
@@ -341,11 +349,17 @@ int main(int argc, char** argv) {
     screenshots();
     gRound = nullptr;
     round.reset();  // one game at a time in this process
-    roundSpeed();
+    {
+        testutil::TempDir art;
+        roundSpeed("a headless round, after boot, art cache empty", art.file("art"));
+        roundSpeed("a headless round, after boot, art cache kept", art.file("art"));
+    }
     if (processes) {
-        firstFrames("headless, first frame of a process", {"--headless"});
+        firstFrames("headless, first frame, art cache empty", {"--headless"}, false);
+        firstFrames("headless, first frame, art cache kept", {"--headless"}, true);
         if (std::getenv("DISPLAY")) {
-            firstFrames("in a window, first frame on screen", {});
+            firstFrames("in a window, first frame, art cache empty", {}, false);
+            firstFrames("in a window, first frame, art cache kept", {}, true);
             if (windowRound) wholeRound(argv[0], true);
         } else {
             std::cout << "no DISPLAY: the window figures need one (run under xvfb-run)\n";

@@ -80,6 +80,8 @@ bool renderText(const std::string& text, int pointSize, uint8_t r, uint8_t g, ui
 std::string defaultDataDir();
 // XDG state home + "/muffora" (else ~/.local/state/muffora): where the log file goes.
 std::string defaultStateDir();
+// Sets how the C library keeps memory, before any thread starts.
+void tuneMemory();
 std::string defaultPicturesDir();
 bool ensureDir(const std::string& path, std::string& error);
 // Writes all of `text` to the file descriptor, going on after interruptions; false when a

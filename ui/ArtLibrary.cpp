@@ -80,8 +80,15 @@ void ArtLibrary::upload(plat::Video& video, size_t budget) {
             return r.scale == d.job.scale && r.width == d.job.width && r.height == d.job.height;
         });
         if (known) continue;
+        const size_t bytes = d.image.rgba.size();
+        if (d.ok && budgeted() && screenSized(bytes) && textureBytes_ + bytes > kTextureBudget) {
+            gaveBack_ = true;  // kept on disk until it is drawn
+            continue;
+        }
         Raster r{-1, d.job.scale, d.job.width, d.job.height};
         r.id = textureFrom(video, d.job.name, d.ok ? &d.image : nullptr, d.error);
+        if (r.id >= 0 && screenSized(bytes)) r.bytes = bytes;
+        textureBytes_ += r.bytes;
         list.push_back(r);
     }
 }
@@ -95,11 +102,24 @@ void ArtLibrary::finishPrefetch(plat::Video& video) {
 
 void ArtLibrary::hurry(const std::string& name, float scale, int pixelW, int pixelH) {
     if (!queue_ || !queue_->threaded()) return;
-    auto it = textures_.find(name);
-    if (it != textures_.end() && std::any_of(it->second.begin(), it->second.end(), [&](const Raster& r) {
+    auto held = [&](const std::vector<Raster>& list) {
+        return std::any_of(list.begin(), list.end(), [&](const Raster& r) {
             return r.scale == scale && r.width == pixelW && r.height == pixelH;
-        }))
-        return;
+        });
+    };
+    auto it = textures_.find(name);
+    if (it != textures_.end()) {
+        if (held(it->second)) return;
+        // Drawn at many sizes: it is drawn from its own size (see texture()).
+        float ownW = 0.f, ownH = 0.f;
+        if (it->second.size() >= kMaxSizes && size(name, ownW, ownH)) {
+            pixelW = pixels(ownW, scale);
+            pixelH = pixels(ownH, scale);
+            if (held(it->second)) return;
+        }
+    }
+    // Given back, or left on disk: asked for again, at the front.
+    if (gaveBack_ && exists(name)) queue_->add({name, path(name), pixelW, pixelH, scale});
     queue_->hurry(name, pixelW, pixelH, scale);
 }
 
@@ -161,12 +181,16 @@ int ArtLibrary::texture(plat::Video& video, const std::string& name, float scale
     auto it = textures_.find(name);
     if (it == textures_.end()) it = textures_.emplace(name, std::vector<Raster>{}).first;
     std::vector<Raster>& list = it->second;
-    for (const Raster& r : list)
-        if (r.scale == scale && r.width == pixelW && r.height == pixelH) return r.id;
+    for (Raster& r : list)
+        if (r.scale == scale && r.width == pixelW && r.height == pixelH) {
+            r.used = frame_;
+            return r.id;
+        }
     // The screen changed size: the picture is drawn again at the new scale.
     std::erase_if(list, [&](const Raster& r) {
         if (r.scale == scale) return false;
         if (r.id >= 0) video.destroyTexture(r.id);
+        textureBytes_ -= r.bytes;
         return true;
     });
     float ownW = 0.f, ownH = 0.f;
@@ -180,6 +204,7 @@ int ArtLibrary::texture(plat::Video& video, const std::string& name, float scale
     r.scale = scale;
     r.width = pixelW;
     r.height = pixelH;
+    r.used = frame_;
     if (!exists(name) || !known) {
         reportMissing(name);
     } else {
@@ -194,9 +219,34 @@ int ArtLibrary::texture(plat::Video& video, const std::string& name, float scale
             r.id = textureFrom(video, name, ok ? &img : nullptr, error);
         }
     }
+    if (const size_t bytes = static_cast<size_t>(pixelW) * static_cast<size_t>(pixelH) * 4;
+        r.id >= 0 && screenSized(bytes))
+        r.bytes = bytes;
+    textureBytes_ += r.bytes;
     if (list.capacity() < kMaxSizes) list.reserve(kMaxSizes);
     list.push_back(r);
-    return r.id;
+    const int id = r.id;  // `list` may lose entries below, never this one: it is drawn now
+    if (budgeted() && textureBytes_ > kTextureBudget) keepToBudget(video);
+    return id;
+}
+
+void ArtLibrary::keepToBudget(plat::Video& video) {
+    while (textureBytes_ > kTextureBudget) {
+        std::vector<Raster>* oldestList = nullptr;
+        size_t oldest = 0;
+        for (auto& [name, list] : textures_)
+            for (size_t i = 0; i < list.size(); ++i)
+                if (list[i].id >= 0 && list[i].bytes > 0 && list[i].used < frame_ &&
+                    (!oldestList || list[i].used < (*oldestList)[oldest].used)) {
+                    oldestList = &list;
+                    oldest = i;
+                }
+        if (!oldestList) return;  // everything held is drawn in this frame
+        video.destroyTexture((*oldestList)[oldest].id);
+        textureBytes_ -= (*oldestList)[oldest].bytes;
+        oldestList->erase(oldestList->begin() + static_cast<std::ptrdiff_t>(oldest));
+        gaveBack_ = true;
+    }
 }
 
 void ArtLibrary::reportMissing(const std::string& name, const std::string& why) {
@@ -212,6 +262,7 @@ void ArtLibrary::releaseTextures(plat::Video& video) {
         for (const Raster& r : list)
             if (r.id >= 0) video.destroyTexture(r.id);
     textures_.clear();
+    textureBytes_ = 0;
 }
 
 }  // namespace ui

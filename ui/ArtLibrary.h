@@ -1,6 +1,7 @@
 // The art library: pictures by name, their own sizes and their textures.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
@@ -67,14 +68,37 @@ public:
     void finishPrefetch(plat::Video& video);
     // Rasters asked for and not yet textures.
     size_t prefetching() const;
+    // A frame begins: the textures it draws are the newest in use.
+    void beginFrame() { ++frame_; }
+    // Whether a picture drawn now may find no texture ready (rasters under way, or textures
+    // given back to keep within the budget).
+    bool mayWait() const { return gaveBack_ || prefetching() > 0; }
+    size_t screenTextureBytes() const { return textureBytes_; }
 
 private:
     struct Raster {
         int id = -1;  // -1: the picture could not be made (not retried at this scale)
         float scale = 0.f;
         int width = 0, height = 0;  // pixels
+        size_t bytes = 0;           // of the texture
+        uint64_t used = 0;          // the frame it was last drawn in
     };
     static constexpr size_t kMaxSizes = 4;
+    // With rasters kept on disk, screen-sized textures (a background, a backdrop: each comes
+    // and goes with its screen) beyond this many bytes are given back, those drawn longest ago
+    // first, and made again from the disk when drawn again; such pictures rasterised ahead
+    // past the budget are kept on disk only. Smaller pictures (an animation's frames, a
+    // leaf's sides, which change within a screen) always keep their textures, and without
+    // the disk every texture is kept.
+    static constexpr size_t kScreenSized = 3u << 20;
+    static constexpr size_t kTextureBudget = 16u << 20;
+    static bool screenSized(size_t bytes) { return bytes >= kScreenSized; }
+    size_t textureBytes_ = 0;  // of screen-sized textures
+    uint64_t frame_ = 1;
+    bool gaveBack_ = false;  // a texture was given back or a raster left on disk
+    // Screen-sized textures not drawn this frame go until the budget holds.
+    void keepToBudget(plat::Video& video);
+    bool budgeted() const { return cache_.enabled(); }
     static constexpr unsigned kMaxWorkers = 6;
     std::string folder_;
     plat::RasterCache cache_{""};

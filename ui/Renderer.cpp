@@ -235,6 +235,7 @@ void Renderer::addOverlay(Overlay* o) {
 void Renderer::removeOverlay(Overlay* o) { std::erase(overlays_, o); }
 
 void Renderer::draw(const eng::Scene& scene) {
+    art_.beginFrame();
     art_.upload(video_, kUploadBudget);
     video_.clear(kBarR, kBarG, kBarB);
     drawScene(scene);
@@ -289,7 +290,7 @@ void Renderer::drawScene(const eng::Scene& scene) {
     const float s = scale();
     // Pictures still being rasterised ahead are made first, side by side, so the frame waits
     // for the slowest of them rather than for each in turn.
-    if (art_.prefetching() > 0)
+    if (art_.mayWait())
         for (const Item& item : items) {
             Sized z;
             bool unknown = false;

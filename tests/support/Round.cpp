@@ -15,6 +15,7 @@ app::Options Round::headlessOptions(const TempDir& data) {
     o.headless = true;
     o.dataDir = data.path();
     o.picturesDir = data.file("pictures");
+    o.cacheDir = data.file("art-cache");  // its own, empty at first: no art drawn by another run
     o.seed = 3;
     o.seedGiven = true;
     o.now = "2026-03-01T12:00:00";
