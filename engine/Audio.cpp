@@ -95,10 +95,12 @@ bool Audio::preload(const std::string& name, std::string& why) {
 }
 
 void Audio::preload(const std::vector<std::string>& names, std::vector<std::string>& whys) {
-    std::vector<std::string> wanted, files;
+    std::vector<std::string> seen, wanted, files;
     for (const std::string& name : names) {
+        // A name listed twice is one clip: loaded once, and a missing one said once.
+        if (std::find(seen.begin(), seen.end(), name) != seen.end()) continue;
+        seen.push_back(name);
         if (auto it = clips_.find(name); it != clips_.end() && it->second >= 0) continue;
-        if (std::find(wanted.begin(), wanted.end(), name) != wanted.end()) continue;
         std::string file = clipFile(folder_, name);
         if (file.empty()) {
             clips_[name] = -1;

@@ -214,27 +214,30 @@ void RasterCache::store(const std::string& name, uint64_t key, const Image& imag
     h.height = static_cast<uint32_t>(image.height);
     std::vector<uint32_t> words;
     encode(image, words);
-    if (writeAtomically(rasterPath(name, image.width, image.height), &h, sizeof h, words.data(),
-                        words.size() * 4))
-        prune(name);
+    const std::string path = rasterPath(name, image.width, image.height);
+    if (writeAtomically(path, &h, sizeof h, words.data(), words.size() * 4)) prune(name, path);
 }
 
 // A window resized again and again would leave a raster at every size: the newest few stay.
-void RasterCache::prune(const std::string& name) const {
+// The one just written always stays: files written within one tick of the file clock share
+// their time, and a file from a clock set back looks older than it is.
+void RasterCache::prune(const std::string& name, const std::string& written) const {
     std::error_code ec;
-    std::vector<std::pair<fs::file_time_type, fs::path>> kept;
+    std::vector<std::pair<fs::file_time_type, fs::path>> others;
     const std::string prefix = name + "@";
+    const std::string writtenFile = fs::path(written).filename().string();
     for (const auto& entry : fs::directory_iterator(folder_, ec)) {
         const std::string file = entry.path().filename().string();
-        if (file.size() > prefix.size() && file.compare(0, prefix.size(), prefix) == 0 &&
-            entry.path().extension() == ".raster") {
+        if (file != writtenFile && file.size() > prefix.size() &&
+            file.compare(0, prefix.size(), prefix) == 0 && entry.path().extension() == ".raster") {
             std::error_code tec;
-            kept.emplace_back(fs::last_write_time(entry.path(), tec), entry.path());
+            others.emplace_back(fs::last_write_time(entry.path(), tec), entry.path());
         }
     }
-    if (kept.size() <= static_cast<size_t>(kMaxSizesPerPicture)) return;
-    std::sort(kept.begin(), kept.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-    for (size_t i = kMaxSizesPerPicture; i < kept.size(); ++i) fs::remove(kept[i].second, ec);
+    const size_t room = static_cast<size_t>(kMaxSizesPerPicture) - 1;
+    if (others.size() <= room) return;
+    std::sort(others.begin(), others.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (size_t i = room; i < others.size(); ++i) fs::remove(others[i].second, ec);
 }
 
 bool RasterCache::loadSize(const std::string& name, uint64_t key, float& width, float& height) const {

@@ -46,7 +46,7 @@ public:
 private:
     std::string rasterPath(const std::string& name, int width, int height) const;
     std::string sizePath(const std::string& name) const;
-    void prune(const std::string& name) const;
+    void prune(const std::string& name, const std::string& written) const;
     std::string folder_;
 };
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -48,6 +49,9 @@ TEST(AppStartup, BadOptionsExitWithStatusTwoAndSayWhy) {
         {"--ads-fill", "some"},
         {"--ads-latency", "-2"},
         {"--data-dir"},
+        {"--cache-dir"},
+        {"--cache-dir="},
+        {"--cache-dir", ""},
         {"--no-such-option"},
         {"--headless=yes"},
         {"--autoplay"},  // the driver plays already
@@ -64,9 +68,9 @@ TEST(AppStartup, HelpAndVersionPrintAndExit) {
     GameProcess help({"--help"});
     std::string text = help.output();
     EXPECT_EQ(help.wait(), 0);
-    for (const char* opt :
-         {"--headless", "--automation", "--autoplay", "--verbose", "--data-dir", "--pictures-dir", "--size",
-          "--fps", "--now", "--seed", "--ads-latency", "--ads-fill", "--assets", "muffora.log"})
+    for (const char* opt : {"--headless", "--automation", "--autoplay", "--verbose", "--data-dir",
+                            "--pictures-dir", "--size", "--fps", "--now", "--seed", "--ads-latency",
+                            "--ads-fill", "--assets", "--cache-dir", "muffora.log"})
         EXPECT_NE(text.find(opt), std::string::npos) << opt << " missing from --help";
     GameProcess version({"--version"});
     EXPECT_EQ(version.output().rfind("muffora ", 0), 0u);
@@ -87,6 +91,35 @@ TEST(AppStartup, SceneOrAssetErrorsRefuseToStart) {
     GameProcess missing({"--assets", assets.file("nowhere")});
     EXPECT_EQ(missing.wait(), 1);
     EXPECT_NE(missing.errors().find("nowhere"), std::string::npos) << missing.errors();
+}
+
+// Drawn art is kept in the folder --cache-dir names (either spelling), and then not in the
+// cache folder the game would pick by itself.
+TEST(AppStartup, CacheDirHoldsTheArtDrawn) {
+    const fs::path ownCache =
+        fs::path(std::getenv("XDG_CACHE_HOME") ? std::getenv("XDG_CACHE_HOME") : "") / "muffora" / "art";
+    auto kept = [](const fs::path& dir, const std::string& ext) {
+        int n = 0;
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator(dir, ec)) n += e.path().extension() == ext;
+        return n;
+    };
+    for (bool inlineValue : {false, true}) {
+        SCOPED_TRACE(inlineValue ? "--cache-dir=DIR" : "--cache-dir DIR");
+        TempDir cache;
+        const std::string dir = cache.file("art");
+        const int before = kept(ownCache, ".raster");
+        GameProcess g(inlineValue ? std::vector<std::string>{"--cache-dir=" + dir}
+                                  : std::vector<std::string>{"--cache-dir", dir});
+        EXPECT_EQ(g.send({{"cmd", "advance"}, {"frames", 30}}).value("ok", false), true) << g.errors();
+        const Json shot = g.send({{"cmd", "screenshot"}, {"path", cache.file("menu.png")}});
+        EXPECT_EQ(shot.value("ok", false), true) << shot.dump();  // a frame drawn
+        g.closeInput();
+        EXPECT_EQ(g.wait(), 0) << g.errors();
+        EXPECT_GT(kept(dir, ".raster"), 0) << "the main menu's pictures, drawn";
+        EXPECT_GT(kept(dir, ".size"), 0) << "the pictures' own sizes, from the check at start";
+        EXPECT_EQ(kept(ownCache, ".raster"), before);
+    }
 }
 
 TEST(AppStartup, FirstScreenIsTheMainMenuWithEveryPanelRegisteredInOrder) {
