@@ -259,9 +259,13 @@ bool Game::boot(std::vector<std::string>& errors) {
     }
     engine.startScene();
     // A window rasterises the art ahead, in the background, what the first screen shows
-    // first, and so does a round played by itself, which shows every screen and ends with a
-    // photo; other headless runs draw only when asked, so they rasterise what they draw then.
-    if (!headless_ || options_.autoplay) renderer_->prefetch(engine.scene());
+    // first. A headless run draws only when asked (a screenshot, a photo), so it rasterises
+    // what it draws then, side by side, and nothing meanwhile that would compete with its
+    // frames.
+    if (!headless_)
+        renderer_->prefetch(engine.scene());
+    else
+        art_->drawOnDemand();
     return true;
 }
 

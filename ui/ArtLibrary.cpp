@@ -49,12 +49,20 @@ const std::vector<std::string>& ArtLibrary::names() const {
     return names_;
 }
 
+void ArtLibrary::startWorkers() {
+    if (queue_) return;
+    const unsigned cores = std::thread::hardware_concurrency();
+    const int workers = static_cast<int>(std::clamp(cores > 1 ? cores - 1 : 1u, 1u, kMaxWorkers));
+    queue_ = std::make_unique<RasterQueue>(workers, cache_);
+}
+
+void ArtLibrary::drawOnDemand() {
+    startWorkers();
+    onDemand_ = true;
+}
+
 void ArtLibrary::prefetch(const std::vector<Want>& wants, float scale) {
-    if (!queue_) {
-        const unsigned cores = std::thread::hardware_concurrency();
-        const int workers = static_cast<int>(std::clamp(cores > 1 ? cores - 1 : 1u, 1u, kMaxWorkers));
-        queue_ = std::make_unique<RasterQueue>(workers, cache_);
-    }
+    startWorkers();
     for (const Want& w : wants) {
         float ow = 0.f, oh = 0.f;
         if (w.width <= 0 || w.height <= 0 || !size(w.name, ow, oh)) continue;
@@ -118,8 +126,8 @@ void ArtLibrary::hurry(const std::string& name, float scale, int pixelW, int pix
             if (held(it->second)) return;
         }
     }
-    // Given back, or left on disk: asked for again, at the front.
-    if (gaveBack_ && exists(name)) queue_->add({name, path(name), pixelW, pixelH, scale});
+    // Never asked for, given back or left on disk: asked for now, at the front.
+    if (exists(name)) queue_->add({name, path(name), pixelW, pixelH, scale});
     queue_->hurry(name, pixelW, pixelH, scale);
 }
 

@@ -72,7 +72,11 @@ public:
     void beginFrame() { ++frame_; }
     // Whether a picture drawn now may find no texture ready (rasters under way, or textures
     // given back to keep within the budget).
-    bool mayWait() const { return gaveBack_ || prefetching() > 0; }
+    bool mayWait() const { return onDemand_ || gaveBack_ || prefetching() > 0; }
+    // Nothing is rasterised ahead (a run that draws only now and then: a screenshot, a
+    // photo), but what a frame draws for the first time is rasterised side by side on the
+    // workers.
+    void drawOnDemand();
     size_t screenTextureBytes() const { return textureBytes_; }
 
 private:
@@ -96,6 +100,8 @@ private:
     size_t textureBytes_ = 0;  // of screen-sized textures
     uint64_t frame_ = 1;
     bool gaveBack_ = false;  // a texture was given back or a raster left on disk
+    bool onDemand_ = false;
+    void startWorkers();
     // Screen-sized textures not drawn this frame go until the budget holds.
     void keepToBudget(plat::Video& video);
     bool budgeted() const { return cache_.enabled(); }
