@@ -105,7 +105,7 @@ private:
     // Screen-sized textures not drawn this frame go until the budget holds.
     void keepToBudget(plat::Video& video);
     bool budgeted() const { return cache_.enabled(); }
-    static constexpr unsigned kMaxWorkers = 6;
+    static constexpr unsigned kMaxWorkers = 4;
     std::string folder_;
     plat::RasterCache cache_{""};
     std::map<std::string, std::vector<Raster>> textures_;

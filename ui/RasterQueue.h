@@ -70,7 +70,7 @@ private:
     void finished(unsigned long long id, Done&& d);  // under the lock
     // Finished rasters waiting to become textures hold this many bytes at most before the
     // workers pause (the main thread turns a few into textures each frame).
-    static constexpr size_t kMaxWaitingBytes = 16u << 20;
+    static constexpr size_t kMaxWaitingBytes = 8u << 20;
     size_t waitingBytes() const;  // under the lock
 
     const plat::RasterCache& cache_;

@@ -113,7 +113,8 @@ TEST(RasterQueueHurry, AWorkerTakesAHurriedJobWhileFinishedRastersHoldItBack) {
     RasterQueue q(1, off);
     ASSERT_TRUE(q.threaded());
 
-    // One finished raster of 16 MB waits to become a texture: the worker pauses.
+    // One finished raster of 16 MB, past what may wait, waits to become a texture: the worker
+    // pauses.
     q.add(job("big", svg, 2048));
     q.waitIdle();
     q.add(job("waits", fifos[0]));
