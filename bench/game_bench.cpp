@@ -224,7 +224,7 @@ void firstFrames(const char* what, const std::vector<std::string>& args, bool ca
         times.push_back(r.firstFrameMs);
         peaks.push_back(static_cast<double>(r.peakKb) / 1024.0);
     }
-    std::printf("%-44s first frame %7.1f ms (median of 9, min %.1f, max %.1f); peak memory %.0f MB\n", what,
+    std::printf("%-48s first frame %7.1f ms (median of 9, min %.1f, max %.1f); peak memory %.0f MB\n", what,
                 median(times), *std::min_element(times.begin(), times.end()),
                 *std::max_element(times.begin(), times.end()), median(peaks));
 }
@@ -241,7 +241,7 @@ void wholeRound(const char* self, bool window) {
         while (std::fgets(line, sizeof line, p)) std::sscanf(line, "peak_kb %ld status %d", &kb, &status);
         pclose(p);
     }
-    std::printf("%-44s peak memory %.0f MB (status %d)\n",
+    std::printf("%-48s peak memory %.0f MB (status %d)\n",
                 window ? "a round played by itself, in a window" : "a round played by itself, headless",
                 static_cast<double>(kb) / 1024.0, status);
 }
@@ -275,7 +275,7 @@ void roundSpeed(const char* what, const std::string& cacheDir) {
     const int status = play.run();
     const double wall = std::chrono::duration<double>(stages.photo - t0).count();
     const double gameSeconds = game.engine().time().time();
-    std::printf("%-44s %.1f s of game in %.3f s: %.0fx real time (status %d)\n", what, gameSeconds, wall,
+    std::printf("%-48s %.1f s of game in %.3f s: %.0fx real time (status %d)\n", what, gameSeconds, wall,
                 gameSeconds / wall, status);
 }
 
@@ -287,7 +287,7 @@ void screenshots() {
         gRound->send({{"cmd", "screenshot"}, {"path", dir.file("shot" + std::to_string(i) + ".png")}});
         times.push_back(ms(Clock::now() - t0));
     }
-    std::printf("%-44s %.2f ms (median of 20, min %.2f, max %.2f)\n", "a 1280x720 screenshot command",
+    std::printf("%-48s %.2f ms (median of 20, min %.2f, max %.2f)\n", "a 1280x720 screenshot command",
                 median(times), *std::min_element(times.begin(), times.end()),
                 *std::max_element(times.begin(), times.end()));
 }
