@@ -61,17 +61,23 @@ void Audio::setClipFolder(std::string folder) {
 
 bool Audio::hasClip(const std::string& name) const { return !clipFile(folder_, name).empty(); }
 
+std::string Audio::noFileWhy(const std::string& name) const {
+    return "no sound file for clip " + name + " in " + folder_;
+}
+
+std::string Audio::cannotLoadWhy(const std::string& name, const std::string& file,
+                                 const std::string& detail) {
+    return "cannot load clip " + name + " from " + file + (detail.empty() ? "" : " (" + detail + ")");
+}
+
 int Audio::load(const std::string& name, std::string& why) {
     std::string file = clipFile(folder_, name);
     int id = -1;
     if (file.empty()) {
-        why = "no sound file for clip " + name + " in " + folder_;
+        why = noFileWhy(name);
     } else {
         id = device().loadClip(file);
-        if (id < 0) {
-            const std::string detail = device().loadError();
-            why = "cannot load clip " + name + " from " + file + (detail.empty() ? "" : " (" + detail + ")");
-        }
+        if (id < 0) why = cannotLoadWhy(name, file, device().loadError());
     }
     clips_[name] = id;
     return id;
@@ -104,7 +110,7 @@ void Audio::preload(const std::vector<std::string>& names, std::vector<std::stri
         std::string file = clipFile(folder_, name);
         if (file.empty()) {
             clips_[name] = -1;
-            whys.push_back("no sound file for clip " + name + " in " + folder_);
+            whys.push_back(noFileWhy(name));
             continue;
         }
         wanted.push_back(name);
@@ -116,9 +122,7 @@ void Audio::preload(const std::vector<std::string>& names, std::vector<std::stri
     for (size_t i = 0; i < wanted.size(); ++i) {
         const int id = i < ids.size() ? ids[i] : -1;
         clips_[wanted[i]] = id;
-        if (id < 0)
-            whys.push_back("cannot load clip " + wanted[i] + " from " + files[i] +
-                           (i < errors.size() && !errors[i].empty() ? " (" + errors[i] + ")" : ""));
+        if (id < 0) whys.push_back(cannotLoadWhy(wanted[i], files[i], i < errors.size() ? errors[i] : ""));
     }
 }
 

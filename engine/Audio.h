@@ -66,6 +66,10 @@ private:
     plat::Journal<SoundEvent> events_;
     // Loads `name` into clips_ (once); -1 with `why` filled when it cannot.
     int load(const std::string& name, std::string& why);
+    // The lines that say why a clip is missing or cannot be loaded.
+    std::string noFileWhy(const std::string& name) const;
+    static std::string cannotLoadWhy(const std::string& name, const std::string& file,
+                                     const std::string& detail);
     std::map<std::string, int> clips_;
     std::vector<AudioSource*> sources_;  // every source that has woken and not been destroyed
     bool silenced_ = false;

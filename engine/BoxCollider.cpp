@@ -36,7 +36,7 @@ bool BoxCollider::overlaps(const BoxCollider& other) const {
     float ax0, ay0, ax1, ay1, bx0, by0, bx1, by1;
     worldBounds(ax0, ay0, ax1, ay1);
     other.worldBounds(bx0, by0, bx1, by1);
-    return ax0 < bx1 && bx0 < ax1 && ay0 < by1 && by0 < ay1;
+    return overlap(ax0, ay0, ax1, ay1, bx0, by0, bx1, by1);
 }
 
 bool BoxCollider::contains(Vec3 world) const {

@@ -21,6 +21,11 @@ public:
     Vec3 worldCenter() const;
     // Boxes that only share an edge do not overlap.
     bool overlaps(const BoxCollider& other) const;
+    // The same for two boxes already read (min x, min y, max x, max y).
+    static bool overlap(float ax0, float ay0, float ax1, float ay1, float bx0, float by0, float bx1,
+                        float by1) {
+        return ax0 < bx1 && bx0 < ax1 && ay0 < by1 && by0 < ay1;
+    }
     bool contains(Vec3 world) const;  // edges included
     // Enabled and on an object active in the hierarchy: only such colliders report and take touches.
     bool live() const { return isActiveAndEnabled(); }

@@ -122,7 +122,7 @@ void Physics::pass(Scene& scene) {
                 &o.collider->object() == &t.collider->object())
                 continue;
             const bool meet = handled ? t.collider->overlaps(*o.collider)
-                                      : t.x0 < o.x1 && o.x0 < t.x1 && t.y0 < o.y1 && o.y0 < t.y1;
+                                      : BoxCollider::overlap(t.x0, t.y0, t.x1, t.y1, o.x0, o.y0, o.x1, o.y1);
             if (!meet) continue;
             const Key key{t.collider, o.collider};
             const bool stay = lasted(key, *t.collider, *o.collider);

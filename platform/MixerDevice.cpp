@@ -276,10 +276,9 @@ private:
 
     bool isVoice(int voice) const { return voice >= 0 && voice < reserved_; }
 
-    // The clip's sound, decoded: ready at once when the decoder has been there, else waited
-    // for (or decoded here, for a clip streamed as music until now).
-    // A clip's samples; one still queued is decoded here at once rather than waited for
-    // behind the others (a round played faster than real time can reach a sound first).
+    // The clip's sound, decoded: ready at once when a decoder has been there, waited for when
+    // one is at it, else decoded here at once rather than behind the others (a clip streamed
+    // as music until now, or one a round played faster than real time reaches first).
     Mix_Chunk* chunkOf(int clip) {
         std::unique_lock<std::mutex> lock(decodeMutex_);
         if (clip < 0 || static_cast<size_t>(clip) >= clips_.size()) return nullptr;

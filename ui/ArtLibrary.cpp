@@ -66,10 +66,8 @@ void ArtLibrary::prefetch(const std::vector<Want>& wants, float scale) {
     for (const Want& w : wants) {
         float ow = 0.f, oh = 0.f;
         if (w.width <= 0 || w.height <= 0 || !size(w.name, ow, oh)) continue;
-        auto it = textures_.find(w.name);
-        if (it != textures_.end() && std::any_of(it->second.begin(), it->second.end(), [&](const Raster& r) {
-                return r.scale == scale && r.width == w.width && r.height == w.height;
-            }))
+        if (auto it = textures_.find(w.name);
+            it != textures_.end() && holds(it->second, scale, w.width, w.height))
             continue;
         queue_->add({w.name, path(w.name), w.width, w.height, scale});
     }
@@ -84,10 +82,7 @@ void ArtLibrary::upload(plat::Video& video, size_t budget) {
         spent += d.image.rgba.size() + 1;
         std::vector<Raster>& list = textures_[d.job.name];
         if (list.capacity() < kMaxSizes) list.reserve(kMaxSizes);
-        const bool known = std::any_of(list.begin(), list.end(), [&](const Raster& r) {
-            return r.scale == d.job.scale && r.width == d.job.width && r.height == d.job.height;
-        });
-        if (known) continue;
+        if (holds(list, d.job.scale, d.job.width, d.job.height)) continue;
         const size_t bytes = d.image.rgba.size();
         if (d.ok && budgeted() && screenSized(bytes) && textureBytes_ + bytes > kTextureBudget) {
             gaveBack_ = true;  // kept on disk until it is drawn
@@ -95,8 +90,7 @@ void ArtLibrary::upload(plat::Video& video, size_t budget) {
         }
         Raster r{-1, d.job.scale, d.job.width, d.job.height};
         r.id = textureFrom(video, d.job.name, d.ok ? &d.image : nullptr, d.error);
-        if (r.id >= 0 && screenSized(bytes)) r.bytes = bytes;
-        textureBytes_ += r.bytes;
+        count(r);
         list.push_back(r);
     }
 }
@@ -110,20 +104,15 @@ void ArtLibrary::finishPrefetch(plat::Video& video) {
 
 void ArtLibrary::hurry(const std::string& name, float scale, int pixelW, int pixelH) {
     if (!queue_ || !queue_->threaded()) return;
-    auto held = [&](const std::vector<Raster>& list) {
-        return std::any_of(list.begin(), list.end(), [&](const Raster& r) {
-            return r.scale == scale && r.width == pixelW && r.height == pixelH;
-        });
-    };
     auto it = textures_.find(name);
     if (it != textures_.end()) {
-        if (held(it->second)) return;
+        if (holds(it->second, scale, pixelW, pixelH)) return;
         // Drawn at many sizes: it is drawn from its own size (see texture()).
         float ownW = 0.f, ownH = 0.f;
         if (it->second.size() >= kMaxSizes && size(name, ownW, ownH)) {
             pixelW = pixels(ownW, scale);
             pixelH = pixels(ownH, scale);
-            if (held(it->second)) return;
+            if (holds(it->second, scale, pixelW, pixelH)) return;
         }
     }
     // Never asked for, given back or left on disk: asked for now, at the front.
@@ -190,7 +179,7 @@ int ArtLibrary::texture(plat::Video& video, const std::string& name, float scale
     if (it == textures_.end()) it = textures_.emplace(name, std::vector<Raster>{}).first;
     std::vector<Raster>& list = it->second;
     for (Raster& r : list)
-        if (r.scale == scale && r.width == pixelW && r.height == pixelH) {
+        if (r.at(scale, pixelW, pixelH)) {
             r.used = frame_;
             return r.id;
         }
@@ -227,15 +216,23 @@ int ArtLibrary::texture(plat::Video& video, const std::string& name, float scale
             r.id = textureFrom(video, name, ok ? &img : nullptr, error);
         }
     }
-    if (const size_t bytes = static_cast<size_t>(pixelW) * static_cast<size_t>(pixelH) * 4;
-        r.id >= 0 && screenSized(bytes))
-        r.bytes = bytes;
-    textureBytes_ += r.bytes;
+    count(r);
     if (list.capacity() < kMaxSizes) list.reserve(kMaxSizes);
     list.push_back(r);
     const int id = r.id;  // `list` may lose entries below, never this one: it is drawn now
     if (budgeted() && textureBytes_ > kTextureBudget) keepToBudget(video);
     return id;
+}
+
+bool ArtLibrary::holds(const std::vector<Raster>& list, float scale, int pixelW, int pixelH) {
+    return std::any_of(list.begin(), list.end(),
+                       [&](const Raster& r) { return r.at(scale, pixelW, pixelH); });
+}
+
+void ArtLibrary::count(Raster& r) {
+    const size_t bytes = static_cast<size_t>(r.width) * static_cast<size_t>(r.height) * 4;
+    if (r.id >= 0 && screenSized(bytes)) r.bytes = bytes;
+    textureBytes_ += r.bytes;
 }
 
 void ArtLibrary::keepToBudget(plat::Video& video) {

@@ -84,9 +84,14 @@ private:
         int id = -1;  // -1: the picture could not be made (not retried at this scale)
         float scale = 0.f;
         int width = 0, height = 0;  // pixels
-        size_t bytes = 0;           // of the texture
+        size_t bytes = 0;           // of the texture, when it is screen-sized (counted in the budget)
         uint64_t used = 0;          // the frame it was last drawn in
+        bool at(float s, int w, int h) const { return scale == s && width == w && height == h; }
     };
+    // Whether `list` has a raster of that scale and pixel size.
+    static bool holds(const std::vector<Raster>& list, float scale, int pixelW, int pixelH);
+    // Counts a texture just made in the budget, when it is screen-sized.
+    void count(Raster& r);
     static constexpr size_t kMaxSizes = 4;
     // With rasters kept on disk, screen-sized textures (a background, a backdrop: each comes
     // and goes with its screen) beyond this many bytes are given back, those drawn longest ago

@@ -76,9 +76,11 @@ void Renderer::collect(const eng::Object& o) {
     const eng::ClassInfo& label = Label::staticClass();
     for (auto& c : o.components()) {
         if (c->classInfo().isA(picture))
-            drawables_.push_back({0, drawables_.size(), static_cast<const Picture*>(c.get()), nullptr});
+            drawables_.push_back(
+                {0, drawables_.size(), static_cast<const Picture*>(c.get()), nullptr, {}, false, false});
         else if (c->classInfo().isA(label))
-            drawables_.push_back({0, drawables_.size(), nullptr, static_cast<const Label*>(c.get())});
+            drawables_.push_back(
+                {0, drawables_.size(), nullptr, static_cast<const Label*>(c.get()), {}, false, false});
     }
     for (auto& child : o.children()) collect(*child);
 }
@@ -281,22 +283,21 @@ void Renderer::drawScene(const eng::Scene& scene) {
     for (const Item& d : drawables_) {
         const eng::Component& c = d.picture ? static_cast<const eng::Component&>(*d.picture) : *d.label;
         if (!c.enabled() || !c.object().activeInHierarchy()) continue;
-        items.push_back({d.picture ? d.picture->depth : d.label->depth, d.order, d.picture, d.label});
+        items.push_back(
+            {d.picture ? d.picture->depth : d.label->depth, d.order, d.picture, d.label, {}, false, false});
     }
     // The scene order breaks ties; a plain sort on both keys needs no buffer, unlike a stable one.
     std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
         return a.depth != b.depth ? a.depth < b.depth : a.order < b.order;
     });
     const float s = scale();
+    for (Item& item : items)
+        if (item.picture) item.sized = sizeOf(*item.picture, s, item.size, item.unknown);
     // Pictures still being rasterised ahead are made first, side by side, so the frame waits
     // for the slowest of them rather than for each in turn.
     if (art_.mayWait())
-        for (const Item& item : items) {
-            Sized z;
-            bool unknown = false;
-            if (item.picture && sizeOf(*item.picture, s, z, unknown))
-                art_.hurry(item.picture->pictureName(), s, z.pw, z.ph);
-        }
+        for (const Item& item : items)
+            if (item.sized) art_.hurry(item.picture->pictureName(), s, item.size.pw, item.size.ph);
     for (const Item& item : items) {
         const eng::Object& obj = item.picture ? item.picture->object() : item.label->object();
         const Placement at = placementOf(obj);
@@ -306,16 +307,14 @@ void Renderer::drawScene(const eng::Scene& scene) {
         if (item.picture) {
             const Picture& p = *item.picture;
             const std::string& name = p.pictureName();
-            Sized z;
-            bool unknown = false;
-            if (!sizeOf(p, s, z, unknown)) {
-                if (unknown) art_.reportMissing(name);
+            if (!item.sized) {
+                if (item.unknown) art_.reportMissing(name);
                 continue;
             }
             const float fill = p.fillAmount();
-            const int pw = z.pw, ph = z.ph;
-            w = z.w;
-            h = z.h;
+            const int pw = item.size.pw, ph = item.size.ph;
+            w = item.size.w;
+            h = item.size.h;
             if ((cmd.texture = art_.texture(video_, name, s, pw, ph)) < 0) continue;
             if (std::fabs(std::fabs(at.sx) - 1.f) < kUnitScale && std::fabs(at.sy - 1.f) < kUnitScale) {
                 w = static_cast<float>(pw);

@@ -78,11 +78,19 @@ private:
         uint64_t used = 0;
     };
     // One picture or label to draw, in depth order, then scene order on equal depths.
+    // A picture's drawn size in layout units and in pixels.
+    struct Sized {
+        float w = 0.f, h = 0.f;
+        int pw = 0, ph = 0;
+    };
     struct Item {
         int depth = 0;
         size_t order = 0;
         const Picture* picture = nullptr;
         const Label* label = nullptr;
+        Sized size;            // a picture's, found once a frame
+        bool sized = false;    // it draws something
+        bool unknown = false;  // it draws nothing because the picture is unknown
     };
     // The scene's pictures and labels in scene order, found again only when the scene's
     // structure changes (engine/Scene.h); each frame takes those switched on from it.
@@ -90,12 +98,8 @@ private:
     void collect(const eng::Object& o);
     static constexpr size_t kUploadBudget = 8u << 20;  // bytes of finished rasters made textures a frame
     void drawScene(const eng::Scene& scene);
-    // A picture's drawn size in layout units and in pixels; false when it draws nothing
-    // (`unknown` when that is because the picture is unknown).
-    struct Sized {
-        float w = 0.f, h = 0.f;
-        int pw = 0, ph = 0;
-    };
+    // A picture's drawn size; false when it draws nothing (`unknown` when that is because the
+    // picture is unknown).
     bool sizeOf(const Picture& p, float s, Sized& out, bool& unknown) const;
     void fillBars();
 
